@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the three builds and runs every test: the native suite, then the win64 suite under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+for preset in linux win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+file build/win32/app/maj.exe 2>/dev/null | grep -q 'PE32 executable.*Intel 80386' \
+  || { echo "win32 build did not produce a PE32 i386 maj.exe" >&2; exit 1; }
+ctest --preset linux -j "$jobs"
+ctest --preset win64 -j 1
