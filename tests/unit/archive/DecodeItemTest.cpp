@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "DecodeFixture.h"
+#include "support/DecodeFixture.h"
 
 namespace test {
 namespace {

@@ -1,6 +1,6 @@
 // One item on disk: folders, overwrite decisions, times, attributes and unsafe names.
 #include "archive/XAExcept.h"
-#include "unit/ExtractFixture.h"
+#include "support/ExtractFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 #include "app/Unit1.h"
 #include "platform/DateText.h"
 #include "platform/Files.h"

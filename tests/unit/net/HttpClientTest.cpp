@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "HttpTestServer.h"
+#include "support/HttpTestServer.h"
 #include "net/IdAntiFreeze.h"
 #include "net/IdHTTP.h"
 #include "net/SocketApi.h"

@@ -1,6 +1,6 @@
 #include <zlib.h>
 
-#include "DecodeFixture.h"
+#include "support/DecodeFixture.h"
 
 namespace test {
 namespace {

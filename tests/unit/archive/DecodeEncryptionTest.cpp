@@ -1,4 +1,4 @@
-#include "DecodeFixture.h"
+#include "support/DecodeFixture.h"
 #include "archive/TraditionalCrypto.h"
 #include "toolkit/Dialogs.h"
 

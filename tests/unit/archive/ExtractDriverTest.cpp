@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "archive/XAExcept.h"
-#include "unit/ExtractFixture.h"
+#include "support/ExtractFixture.h"
 
 namespace {
 
