@@ -1,3 +1,4 @@
+// Stops a running velanto.exe so that its files can be replaced; names match as Windows does.
 #include "app/KillProcessByName.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Ending the target program before the update overwrites its executable.
 #pragma once
 #include <string>
 

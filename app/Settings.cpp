@@ -1,3 +1,4 @@
+// Where the update comes from and where it goes, derived from the updater's own location.
 #include "app/Settings.h"
 
 #include "platform/Paths.h"

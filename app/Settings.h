@@ -1,3 +1,4 @@
+// The fixed names and addresses that one update run works with.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The updater's window: its controls, their layout and texts, and the transfer progress.
 #include "app/Unit1.h"
 
 #include <cmath>

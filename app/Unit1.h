@@ -1,3 +1,4 @@
+// The updater's window, its handlers and the state carried from one step of an update to the next.
 #pragma once
 #include <cstdint>
 #include <functional>

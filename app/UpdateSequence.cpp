@@ -1,3 +1,4 @@
+// What the update button does: check, stop the target, download, unpack, restart, clean up.
 #include <memory>
 
 #include "app/Unit1.h"

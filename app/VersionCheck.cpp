@@ -1,3 +1,4 @@
+// Decides whether an update exists: the release date on the server against the installed file's date.
 #include "app/Unit1.h"
 #include "platform/DateText.h"
 #include "platform/Files.h"

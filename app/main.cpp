@@ -1,3 +1,4 @@
+// The updater's entry point: one window on the application's message loop.
 #include "app/Unit1.h"
 
 int main() {

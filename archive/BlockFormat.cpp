@@ -1,3 +1,4 @@
+// Reading items stored in the component's own block format rather than as plain ZIP data.
 #include <algorithm>
 
 #include "archive/Crc32.h"

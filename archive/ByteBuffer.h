@@ -1,3 +1,4 @@
+// Decoder output storage, kept between chunks and never zero-filled, so large items stay cheap.
 #pragma once
 #include <algorithm>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// How two name characters compare without case, built from the locale's collation once.
 #include "archive/CaseTables.h"
 
 #include "platform/Collation.h"

@@ -1,3 +1,4 @@
+// Letters compared without case as the user's locale (or the fixed Turkish one) sees them.
 #pragma once
 #include <array>
 #include <bitset>

@@ -1,3 +1,4 @@
+// How much input the decoder reads at a time so that its output stays within the memory at hand.
 #include <algorithm>
 
 #include "archive/ItemDecoder.h"

@@ -1,3 +1,4 @@
+// The checksum of the ZIP format, on zlib's fast routine, with its table for the cipher.
 #include "archive/Crc32.h"
 
 #include <zlib.h>

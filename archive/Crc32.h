@@ -1,3 +1,4 @@
+// The checksum that proves an extracted item equals what was stored.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The answers the user gives in a dialog when no handler answers the overwrite or failure events.
 #include "archive/DefaultQuestions.h"
 
 #include "toolkit/Dialogs.h"

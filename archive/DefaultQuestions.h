@@ -1,3 +1,4 @@
+// Questions the component puts to the user itself when the application does not answer them.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Storage of the directory's items: growth, removal and the selection marks of a run.
 #include <algorithm>
 
 #include "archive/DirManager.h"

@@ -1,3 +1,4 @@
+// Reading an archive's central directory into items, across volumes and ZIP64 records.
 #include "archive/DirManager.h"
 
 #include <algorithm>

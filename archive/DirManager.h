@@ -1,3 +1,4 @@
+// The archive's directory in memory: the on-disk ZIP records and the items read from them.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The extraction entry point: selects the items a mask names and extracts them.
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 

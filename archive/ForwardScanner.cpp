@@ -1,3 +1,4 @@
+// Signature search that reads each byte about once, for scanning damaged or self-extracting files.
 #include "archive/ForwardScanner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Finding record signatures in a stream when the directory cannot be trusted to point at them.
 #pragma once
 #include <cstdint>
 #include <vector>

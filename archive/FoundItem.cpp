@@ -1,3 +1,4 @@
+// What a search reports about one item: its name parts, sizes, ratio and stored attributes.
 #include "archive/FoundItem.h"
 
 #include "archive/StoredNameParts.h"

@@ -1,3 +1,4 @@
+// Turning a directory item into the record that FindFirst and FindNext hand out.
 #pragma once
 #include <cstdint>
 

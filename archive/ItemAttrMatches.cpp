@@ -1,3 +1,4 @@
+// Which attribute bits of an item can keep it out of a search.
 #include "archive/Selection.h"
 
 // Only hidden, system, volume label and directory can exclude an item.

@@ -1,3 +1,4 @@
+// Decoding one item: finding its volume, reading across volumes, progress and the final checks.
 #include "archive/ItemDecoder.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// Turning one item's stored bytes back into its content, chunk by chunk within a memory budget.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Byte-order access to the fields of the ZIP format's on-disk records.
 #pragma once
 #include <cstdint>
 

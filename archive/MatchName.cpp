@@ -1,3 +1,4 @@
+// File-mask matching with the Windows conventions for "*.*" and a mask ending in ".".
 #include "archive/Selection.h"
 
 #include "archive/StoredNameParts.h"

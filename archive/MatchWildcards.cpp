@@ -1,3 +1,4 @@
+// Star and question-mark matching in time bounded by name length times pattern length.
 #include <cstring>
 #include <vector>
 

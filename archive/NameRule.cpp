@@ -1,3 +1,4 @@
+// How stored name bytes become a name: code page, UTF-8 flag and Unicode Path records.
 #include <zlib.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A sink for testing an archive: items are decoded and checked, nothing is written.
 #pragma once
 #include "platform/Stream.h"
 

@@ -1,3 +1,4 @@
+// Opening an existing archive: self-extracting files, multi-volume sets and each volume's file.
 #include <tuple>
 
 #include "archive/VolumeNaming.h"

@@ -1,3 +1,4 @@
+// Asking for the password of an encrypted item when the application does not supply one.
 #include "archive/Xanarc.h"
 #include "toolkit/Dialogs.h"
 

@@ -1,3 +1,4 @@
+// Reading and writing the fixed-size ZIP records field by field.
 #include "archive/DirManager.h"
 #include "archive/LittleEndian.h"
 

@@ -1,3 +1,4 @@
+// Rebuilding a directory from the local headers when the central directory is missing or broken.
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,4 @@
+// Keeping every extracted item inside the base folder, whatever its stored name says.
 #include "archive/SafePath.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The rules that keep extracted items inside the base folder.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Finding and selecting items by mask, folder, attributes and exclusion mask.
 #include <climits>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Choosing items by mask and attributes, and the record that describes each item found.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Stored names turned into the platform's delimiter form for events and paths.
 #include "archive/StoredNameParts.h"
 
 #include "platform/Paths.h"

@@ -1,3 +1,4 @@
+// Conversions from the stored form of an item's name to the forms events and paths use.
 #pragma once
 #include <string>
 

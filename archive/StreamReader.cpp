@@ -1,3 +1,4 @@
+// Buffered reading, so the directory's many small records do not each cost a system call.
 #include "archive/StreamReader.h"
 
 #include <algorithm>

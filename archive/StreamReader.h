@@ -1,3 +1,4 @@
+// Sequential reading of small records through a read-ahead buffer.
 #pragma once
 #include <cstdint>
 #include <vector>

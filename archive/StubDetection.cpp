@@ -1,3 +1,4 @@
+// Finding the program in front of a self-extracting archive, so offsets can be corrected for it.
 #include <string>
 
 #include "archive/DirManager.h"

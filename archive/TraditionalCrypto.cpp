@@ -1,3 +1,4 @@
+// The legacy ZIP cipher's key schedule and decryption.
 #include "archive/TraditionalCrypto.h"
 
 #include "archive/Crc32.h"

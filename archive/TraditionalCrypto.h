@@ -1,3 +1,4 @@
+// The legacy password protection of ZIP items, for reading encrypted archives.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The fixed Turkish sort order and upper case, since the Turkish i needs its own rule.
 #include "archive/CaseTables.h"
 
 // Punctuation and symbols, digits, then the letters in Turkish alphabet order (dotless i before

@@ -1,3 +1,4 @@
+// The file names of a split or spanned archive's volumes.
 #include "archive/VolumeNaming.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Recognising a self-extracting archive by its name when volumes are named.
 #pragma once
 #include <string>
 

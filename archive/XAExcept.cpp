@@ -1,3 +1,4 @@
+// The component's error texts: the message table formatted with the failure's arguments.
 #include "archive/XAExcept.h"
 
 #include <cstdio>

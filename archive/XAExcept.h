@@ -1,3 +1,4 @@
+// The component's failures: one exception type that carries its native error and table text.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The component's message texts and the native error each one belongs to.
 #include <cstddef>
 #include <cstdint>
 

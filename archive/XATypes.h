@@ -1,3 +1,4 @@
+// The component's published enums and event signatures, shared with everything that uses it.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,4 @@
+// The component's life cycle: options, opening and closing, and modes that stay fixed.
 #include "archive/Xanarc.h"
 
 #include <algorithm>

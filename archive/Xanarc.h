@@ -1,3 +1,4 @@
+// The archive component as the updater and xanarc see it: options, properties, events, run state.
 #pragma once
 #include <cstdint>
 #include <memory>

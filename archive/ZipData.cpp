@@ -1,3 +1,4 @@
+// Decoding stored and deflated ZIP data, with decryption, in chunks sized to free memory.
 #include <algorithm>
 #include <chrono>
 #include <memory>

@@ -1,3 +1,4 @@
+// zlib's inflate kept behind one small type, with the output room growing as needed.
 #include "archive/ZlibGlue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The decoder's only contact with zlib: an inflate stream and a whole-stream inflate.
 #pragma once
 #include <zlib.h>
 

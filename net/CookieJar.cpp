@@ -1,3 +1,4 @@
+// Parsing Set-Cookie values and forming the Cookie field, refusing values that could break a request.
 #include "net/CookieJar.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The session cookies a server expects back on its next request.
 #pragma once
 #include <map>
 #include <string>

@@ -1,3 +1,4 @@
+// The single pump that keeps the window alive while a transfer blocks.
 #include "net/IdAntiFreeze.h"
 
 #include "platform/Exception.h"

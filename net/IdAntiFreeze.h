@@ -1,3 +1,4 @@
+// How the network layer lets the window run without knowing the window toolkit.
 #pragma once
 #include <functional>
 #include <thread>

@@ -1,3 +1,4 @@
+// The texts of the network failures, in the user's language.
 #include "net/IdException.h"
 
 EIdSocketError::EIdSocketError(int Error, const std::string& SystemText)

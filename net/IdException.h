@@ -1,3 +1,4 @@
+// The failures a transfer can end with, so callers can tell network trouble from the rest.
 #pragma once
 #include <string>
 

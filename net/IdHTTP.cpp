@@ -1,3 +1,4 @@
+// One GET: the request, the reply head and body, cookies and the work events.
 #include "net/IdHTTP.h"
 
 #include "net/ReplyBody.h"

@@ -1,3 +1,4 @@
+// The HTTP client the updater fetches the version page and the archive with.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,4 @@
+// Reading a reply body by length, by chunks or until close, with bounded framing lines.
 #include "net/ReplyBody.h"
 
 #include <algorithm>

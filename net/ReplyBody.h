@@ -1,3 +1,4 @@
+// Where a reply body ends, and reading it without trusting the server's framing.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Parsing a status line and header fields with limits on their length and number.
 #include "net/ReplyHead.h"
 
 #include <cctype>

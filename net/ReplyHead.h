@@ -1,3 +1,4 @@
+// The head of a server's reply, read defensively.
 #pragma once
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// The receive buffer behind the head and body parsers.
 #include "net/ReplyReader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Line and byte reading over whatever the socket delivers, however it is cut.
 #pragma once
 #include <cstddef>
 #include <functional>

@@ -1,3 +1,4 @@
+// Connecting, sending and receiving in short waits, so the window can be pumped in between.
 #include "net/Socket.h"
 
 #include <algorithm>

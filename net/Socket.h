@@ -1,3 +1,4 @@
+// The TCP connection a request travels on, with bounded connect and pumped waits.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The socket calls that differ between Winsock 2 and BSD sockets.
 #include "net/SocketApi.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Splitting an http URL into host, port and document, percent-encoding what needs it.
 #include "net/Url.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The parts of an address that a request needs.
 #pragma once
 #include <cstdint>
 #include <string>

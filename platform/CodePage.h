@@ -1,3 +1,4 @@
+// Turning the code pages names are stored in into the text the system shows.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The user's locale rules for ordering and case, which name matching depends on.
 #pragma once
 #include <cstdint>
 #include <string>

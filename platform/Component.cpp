@@ -1,3 +1,4 @@
+// The one default that every persistent object shares: refusing an assignment it cannot make.
 #include "platform/Component.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The object model every component of the system (window, client, archiver) builds on.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Reading and writing dates as the user's locale writes them, two-digit years included.
 #include "platform/DateText.h"
 
 #include <cctype>

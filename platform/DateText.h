@@ -1,3 +1,4 @@
+// Dates as text, in the locale's short format, for comparing release dates.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Calendar arithmetic on day-count dates and the conversion from DOS date and time.
 #include "platform/DateTime.h"
 
 #include <cmath>

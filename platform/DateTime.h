@@ -1,3 +1,4 @@
+// The date type of the system: a day count, so dates compare as numbers.
 #pragma once
 #include <cstdint>
 

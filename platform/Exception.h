@@ -1,3 +1,4 @@
+// The common root of every failure, so one handler can report any of them.
 #pragma once
 #include <exception>
 #include <string>

@@ -1,3 +1,4 @@
+// Files opened as streams with the DOS-family access and sharing modes.
 #pragma once
 #include <cstdint>
 #include <string>

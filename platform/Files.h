@@ -1,3 +1,4 @@
+// What the system needs from the file system: existence, attributes, times, removal.
 #pragma once
 #include <cstdint>
 #include <string>

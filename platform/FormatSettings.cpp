@@ -1,3 +1,4 @@
+// Converting a C date picture into the locale format the date texts use.
 #include "platform/FormatSettings.h"
 
 #include <cctype>

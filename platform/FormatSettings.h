@@ -1,3 +1,4 @@
+// The locale's date picture and separator, settable so tests can fix them.
 #pragma once
 #include <string>
 

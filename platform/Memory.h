@@ -1,3 +1,4 @@
+// How much memory the decoder may plan to use.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// A stream held in memory, for pages and archives that never touch the disk.
 #include <cstring>
 
 #include "platform/Stream.h"

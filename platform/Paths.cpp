@@ -1,3 +1,4 @@
+// Splitting file names into folder, name, extension and drive.
 #include "platform/Paths.h"
 
 namespace {

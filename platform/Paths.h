@@ -1,3 +1,4 @@
+// The platform's path delimiters and the file-name parts built on them.
 #pragma once
 #include <string>
 

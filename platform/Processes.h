@@ -1,3 +1,4 @@
+// Finding, ending and starting programs, which the update does to the target.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// A plain pause between update steps, with no window messages handled.
 #pragma once
 
 // Sleeps without pumping window messages.

@@ -1,3 +1,4 @@
+// What every stream does the same way: sizes, exact reads and writes, copying.
 #include "platform/Stream.h"
 
 #include <algorithm>

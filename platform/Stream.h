@@ -1,3 +1,4 @@
+// The byte stream every reader and writer of the system works through, and its failures.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// Dialogs that end-to-end tests can follow and that never block a program asked to end.
 #include "toolkit/ApplicationDialogs.h"
 
 #include "toolkit/Forms.h"

@@ -1,3 +1,4 @@
+// The application's own layer over the backend's dialogs: logging and the end-of-run rule.
 #pragma once
 #include "toolkit/Dialogs.h"
 

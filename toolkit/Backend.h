@@ -1,3 +1,4 @@
+// The seam between the window-neutral controls and the window system that draws them.
 #pragma once
 #include <memory>
 

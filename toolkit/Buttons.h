@@ -1,3 +1,4 @@
+// The picture button the updater's two main buttons are.
 #pragma once
 #include "toolkit/StdCtrls.h"
 

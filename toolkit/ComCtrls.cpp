@@ -1,3 +1,4 @@
+// The progress bar's range rule: its position never leaves its bounds.
 #include "toolkit/ComCtrls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The progress bar the window shows the transfer and the extraction with.
 #pragma once
 #include <cstdint>
 

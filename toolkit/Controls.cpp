@@ -1,3 +1,4 @@
+// What every control does alike: bounds, caption, visibility, and telling its peer.
 #include "toolkit/Controls.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The state every control shares and the peer through which a backend follows it.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,3 +1,4 @@
+// The captions, results and order of the dialog buttons, shared by both backends.
 #include "toolkit/DialogButtons.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One button layout for both backends' confirmation dialogs.
 #pragma once
 #include <vector>
 

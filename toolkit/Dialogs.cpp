@@ -1,3 +1,4 @@
+// The dialogs in force, with a console stand-in before any window backend starts.
 #include "toolkit/Dialogs.h"
 
 #include <cstdio>

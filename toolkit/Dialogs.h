@@ -1,3 +1,4 @@
+// The one way the system asks the user anything, replaceable by tests and backends.
 #pragma once
 #include <set>
 #include <string>

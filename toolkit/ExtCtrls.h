@@ -1,3 +1,4 @@
+// The picture control the window's logo is.
 #pragma once
 #include "toolkit/Controls.h"
 

@@ -1,3 +1,4 @@
+// Window and application life cycle: creation, showing, closing, the message loop.
 #include "toolkit/Forms.h"
 
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// Windows and the application object that owns the backend and the main window.
 #pragma once
 #include <exception>
 #include <memory>

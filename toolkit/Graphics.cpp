@@ -1,3 +1,4 @@
+// Pixel storage of the pictures the window draws in code.
 #include "toolkit/Graphics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Colours, fonts and bitmaps, in window-system-neutral form.
 #pragma once
 #include <cstdint>
 #include <set>

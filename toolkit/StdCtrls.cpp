@@ -1,3 +1,4 @@
+// Button clicks and the memo's reaction to changed lines.
 #include "toolkit/StdCtrls.h"
 
 void TButton::Click() {

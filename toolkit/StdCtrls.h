@@ -1,3 +1,4 @@
+// The labels, buttons and memo that make up most of the window.
 #pragma once
 #include "toolkit/Controls.h"
 #include "toolkit/Strings.h"

@@ -1,3 +1,4 @@
+// Line lists that tell their owner when they change.
 #include "toolkit/Strings.h"
 
 void TStrings::Add(const std::string& Line) {

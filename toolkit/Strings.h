@@ -1,3 +1,4 @@
+// Text lines, as a memo holds them.
 #pragma once
 #include <functional>
 #include <string>

@@ -1,3 +1,4 @@
+// The window's events written as UTF-8 lines for end-to-end tests to read.
 #include "toolkit/UiLog.h"
 
 #include <cstdio>

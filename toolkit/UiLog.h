@@ -1,3 +1,4 @@
+// A trace of what the window shows, so end-to-end tests can check it.
 #pragma once
 #include <string>
 

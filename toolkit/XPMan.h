@@ -1,3 +1,4 @@
+// A placeholder the window holds for the system's visual style.
 #pragma once
 #include "platform/Component.h"
 

@@ -1,3 +1,4 @@
+// The current local time on POSIX, with milliseconds.
 #include <ctime>
 
 #include "platform/DateTime.h"

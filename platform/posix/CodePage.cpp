@@ -1,3 +1,4 @@
+// Stored names decoded through iconv on POSIX, where text is UTF-8.
 #include "platform/CodePage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The user's collation and case rules on POSIX, kept apart from the process's locale.
 #include "platform/Collation.h"
 
 #include <ctype.h>

@@ -1,3 +1,4 @@
+// A replaced file keeps its permissions on POSIX.
 #include <sys/stat.h>
 
 #include "platform/Files.h"

@@ -1,3 +1,4 @@
+// Files on POSIX with open flags and advisory locks standing in for the sharing modes.
 #include "platform/FileStream.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// File-system services on POSIX, the DOS attributes mapped onto permission bits.
 #include "platform/Files.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The date picture of the user's LC_TIME locale.
 #include "platform/FormatSettings.h"
 
 #include <langinfo.h>

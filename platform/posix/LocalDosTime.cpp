@@ -1,3 +1,4 @@
+// DOS date and time words against Unix time, in the local zone's rules for that date.
 #include "platform/posix/LocalDosTime.h"
 
 bool LocalDosDateTimeToUnix(int32_t DosDateTime, time_t& Result) {

@@ -1,3 +1,4 @@
+// Converting between the archive's local DOS times and Unix times.
 #pragma once
 #include <cstdint>
 #include <ctime>

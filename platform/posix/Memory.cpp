@@ -1,3 +1,4 @@
+// Available memory as the Linux kernel reports it.
 #include "platform/Memory.h"
 
 #include <fstream>

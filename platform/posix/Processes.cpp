@@ -1,3 +1,4 @@
+// Listing, ending and starting processes on POSIX through /proc and posix_spawn.
 #include "platform/Processes.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// A pause on POSIX that signals do not cut short.
 #include "platform/Sleep.h"
 
 #include <cerrno>

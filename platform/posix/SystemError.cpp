@@ -1,3 +1,4 @@
+// The system's words for a failure, put into the messages of file errors.
 #include "platform/posix/SystemError.h"
 
 #include <cstring>

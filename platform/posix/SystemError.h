@@ -1,3 +1,4 @@
+// The system's own explanation of an errno value, for failure messages.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The current local time on Windows, with milliseconds.
 #include <windows.h>
 
 #include "platform/DateTime.h"

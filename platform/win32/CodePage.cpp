@@ -1,3 +1,4 @@
+// Stored names converted to the ANSI code page on Windows.
 #include "platform/CodePage.h"
 
 #include <windows.h>

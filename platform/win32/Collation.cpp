@@ -1,3 +1,4 @@
+// The user's collation and case rules on Windows.
 #include "platform/Collation.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Windows has no permission bits to carry over to a replaced file.
 #include "platform/Files.h"
 
 // Windows files carry attributes only, which the caller sets itself.

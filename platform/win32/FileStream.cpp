@@ -1,3 +1,4 @@
+// Files on Windows opened with the sharing modes the system enforces.
 #include "platform/FileStream.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// File-system services on Windows, attributes and times included.
 #include "platform/Files.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The short date format of the user's Windows locale.
 #include "platform/FormatSettings.h"
 
 #include <windows.h>

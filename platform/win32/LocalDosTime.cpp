@@ -1,3 +1,4 @@
+// DOS date and time words against file times, in the local zone's rules for that date.
 #include "platform/win32/LocalDosTime.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Converting between the archive's local DOS times and Windows file times.
 #pragma once
 #include <cstdint>
 

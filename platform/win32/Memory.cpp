@@ -1,3 +1,4 @@
+// Available physical memory as Windows reports it.
 #include "platform/Memory.h"
 
 #include <windows.h>

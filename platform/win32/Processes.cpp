@@ -1,3 +1,4 @@
+// Listing, ending and starting processes on Windows with the tool-help snapshot and the shell.
 #include "platform/Processes.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// A pause on Windows.
 #include "platform/Sleep.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The system's words for a failure, put into the messages of file errors.
 #include "platform/win32/SystemError.h"
 
 std::string SystemErrorMessage(DWORD Error) {

@@ -1,3 +1,4 @@
+// The system's own explanation of a Win32 error code, for failure messages.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Lets a test state which native error an action must fail with.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,4 @@
+// Forms as FLTK windows: outer sizes, positions, and the event loop.
 #include <map>
 
 #include <FL/Fl.H>

@@ -1,3 +1,4 @@
+// Message, confirmation and password dialogs drawn with FLTK.
 #include "toolkit/fltk/FltkDialogs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The dialogs of the native FLTK build.
 #pragma once
 #include "toolkit/Dialogs.h"
 

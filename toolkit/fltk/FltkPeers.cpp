@@ -1,3 +1,4 @@
+// Each kind of control as an FLTK widget that follows the control's state.
 #include "toolkit/fltk/FltkPeers.h"
 
 #include <FL/Fl.H>

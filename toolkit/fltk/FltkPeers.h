@@ -1,3 +1,4 @@
+// Giving a control its FLTK widget.
 #pragma once
 #include <memory>
 

@@ -1,3 +1,4 @@
+// Colours, fonts, texts and bitmaps translated for FLTK.
 #include "toolkit/fltk/FltkStyle.h"
 
 Fl_Color FlColor(TColor Color) {

@@ -1,3 +1,4 @@
+// How the toolkit's look maps onto FLTK's.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// Forms as Win32 windows: the window class, its procedure and the message loop.
 #include <map>
 
 #include <windows.h>

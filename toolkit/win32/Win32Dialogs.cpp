@@ -1,3 +1,4 @@
+// Message, confirmation and password dialogs built from Win32 windows.
 #include "toolkit/win32/Win32Dialogs.h"
 
 #include <algorithm>

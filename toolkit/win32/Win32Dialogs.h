@@ -1,3 +1,4 @@
+// The dialogs of the Windows build.
 #pragma once
 #include <windows.h>
 

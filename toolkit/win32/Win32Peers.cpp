@@ -1,3 +1,4 @@
+// Each kind of control as a Win32 child window that follows the control's state.
 #include "toolkit/win32/Win32Peers.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The link from a control to its Win32 child window and back.
 #pragma once
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// Colours, fonts, texts and bitmaps translated for Win32.
 #include "toolkit/win32/Win32Style.h"
 
 COLORREF ColorRef(TColor Color) {

@@ -1,3 +1,4 @@
+// How the toolkit's look maps onto GDI's.
 #pragma once
 #include <string>
 

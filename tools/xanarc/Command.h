@@ -1,3 +1,4 @@
+// How xanarc's subcommands join the program without a central list to edit.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// xanarc list: one line per item with its sizes, method, CRC, attributes and time.
 #include <cstdio>
 
 #include "archive/Selection.h"

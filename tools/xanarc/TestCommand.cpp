@@ -1,3 +1,4 @@
+// xanarc test: decodes every item without writing it and reports which ones fail.
 #include <cstdio>
 #include <exception>
 #include <optional>

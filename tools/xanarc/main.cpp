@@ -1,3 +1,4 @@
+// The xanarc program: picks the subcommand named on the command line.
 #include <cstdio>
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// Ending the target: real child processes, names in other cases, only the first of two ended.
 #include <gtest/gtest.h>
 
 #include <memory>

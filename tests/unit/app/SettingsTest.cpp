@@ -1,3 +1,4 @@
+// The update's names, paths and addresses as formed from the updater's location.
 #include <gtest/gtest.h>
 
 #include "app/Settings.h"

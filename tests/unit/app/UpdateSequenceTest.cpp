@@ -1,3 +1,4 @@
+// The update button's run: installation into the updater folder, progress and a missing target.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The restarted target: detached, without arguments, in the current folder.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32

@@ -1,3 +1,4 @@
+// Deciding whether an update exists: page lines, local file dates and the server's answers.
 #include <gtest/gtest.h>
 
 #include <filesystem>

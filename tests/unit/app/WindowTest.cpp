@@ -1,3 +1,4 @@
+// The window's start-up texts and how the transfer moves its progress bar.
 #include <gtest/gtest.h>
 
 #include "app/Unit1.h"

@@ -1,3 +1,4 @@
+// The component's settings, defaults and the open and close of archive files.
 #include <gtest/gtest.h>
 
 #include <filesystem>

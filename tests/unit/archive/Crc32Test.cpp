@@ -1,3 +1,4 @@
+// The checksum against known values and the byte-wise table, whatever the split.
 #include <gtest/gtest.h>
 
 #include <random>

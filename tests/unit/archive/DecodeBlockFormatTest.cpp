@@ -1,3 +1,4 @@
+// Items in the component's own block format: valid, damaged, lying lengths, password checks.
 #include <zlib.h>
 
 #include "support/DecodeFixture.h"

@@ -1,3 +1,4 @@
+// The chunk and output sizes the decoder chooses under a memory limit.
 #include <gtest/gtest.h>
 
 #include "archive/ItemDecoder.h"

@@ -1,3 +1,4 @@
+// Encrypted items: right and wrong passwords, the password question and its cancel.
 #include "support/DecodeFixture.h"
 #include "archive/TraditionalCrypto.h"
 #include "toolkit/Dialogs.h"

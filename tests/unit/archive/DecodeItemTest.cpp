@@ -1,3 +1,4 @@
+// Decoding one item: chunks, progress, cancel, damaged data and untrusted local headers.
 #include <zlib.h>
 
 #include <random>

@@ -1,3 +1,4 @@
+// Reading the directory of ordinary, peer-tool, ZIP64 and malformed archives.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Case-insensitive comparison tables, the Turkish ones and the process's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>

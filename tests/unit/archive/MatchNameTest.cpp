@@ -1,3 +1,4 @@
+// File masks against names with the dot rules, and which attributes exclude an item.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Wildcard matching against a table, the recursive rule and adversarial patterns.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,4 @@
+// Finding and selecting items by mask, and what the found record carries.
 #include <gtest/gtest.h>
 
 #include <string>

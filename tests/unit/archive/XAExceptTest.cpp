@@ -1,3 +1,4 @@
+// The component's error texts and codes, and catching them as general failures.
 #include <gtest/gtest.h>
 
 #include <map>

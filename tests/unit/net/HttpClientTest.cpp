@@ -1,3 +1,4 @@
+// The HTTP client against a scripted server: bodies, statuses, cookies, failures and pumping.
 #include <gtest/gtest.h>
 
 #include <cerrno>

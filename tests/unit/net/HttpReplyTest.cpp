@@ -1,3 +1,4 @@
+// Reading replies from bytes alone: body framing, refused heads and arbitrary input.
 #include <gtest/gtest.h>
 
 #include <random>

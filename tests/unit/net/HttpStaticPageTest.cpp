@@ -1,3 +1,4 @@
+// The HTTP client against a real web server serving plain files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Dates read and written as text in the locale's short format.
 #include <gtest/gtest.h>
 
 #include "platform/DateText.h"

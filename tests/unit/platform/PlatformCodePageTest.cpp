@@ -1,3 +1,4 @@
+// Stored-name code page conversions, and the memory reading the decoder relies on.
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"

@@ -1,3 +1,4 @@
+// Calendar encoding, DOS date and time conversion and the local clock.
 #include <gtest/gtest.h>
 
 #include "platform/DateTime.h"

@@ -1,3 +1,4 @@
+// File streams: create, seek, sizes, open errors, share modes and file times.
 #include <gtest/gtest.h>
 
 #include <memory>

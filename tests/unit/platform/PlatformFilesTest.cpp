@@ -1,3 +1,4 @@
+// File-system services: existence, folders, renames, attributes, permissions and times.
 #include <gtest/gtest.h>
 
 #include <cstdio>

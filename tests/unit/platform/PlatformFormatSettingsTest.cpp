@@ -1,3 +1,4 @@
+// Date pictures taken from C locales and the settings tests can fix.
 #include <gtest/gtest.h>
 
 #include <clocale>

@@ -1,3 +1,4 @@
+// Under a French Windows locale, the date format and OEM code page that follow from it.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32

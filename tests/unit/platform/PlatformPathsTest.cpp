@@ -1,3 +1,4 @@
+// File names split at the platform's delimiters, extensions changed, delimiters added.
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"

@@ -1,3 +1,4 @@
+// Memory streams, exact reads, copying, stream error kinds and the default assignment.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Replacing the dialogs in force and getting the default back.
 #include <gtest/gtest.h>
 
 #include "toolkit/Dialogs.h"

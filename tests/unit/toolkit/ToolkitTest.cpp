@@ -1,3 +1,4 @@
+// The failure display, dialog button order, the UI log and dialogs after the window closed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
