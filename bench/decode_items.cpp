@@ -10,38 +10,14 @@
 #include <vector>
 
 #include "archive/NullStream.h"
+#include "bench/ArchiveMembers.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 
 namespace {
 
-struct TItem {
-  uint64_t DataStart;
-  uint64_t Packed;
-  uint64_t Unpacked;
-  uint16_t Method;
-  uint32_t Crc;
-};
-
 double Seconds(std::chrono::steady_clock::time_point Since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
-}
-
-// Where each item's data start, from its local header (not timed).
-std::vector<TItem> ListItems(TXanarc& Archiver) {
-  std::vector<TItem> items;
-  TStream& stream = *Archiver.ArchiveStream;
-  for (int32_t i = 0; i < Archiver.Directory->Items.Count(); ++i) {
-    const TDirItem& e = Archiver.Directory->Items.ItemPtr(i);
-    uint8_t header[TLocalHeader::Size];
-    stream.SetPosition(int64_t(e.LocalHeaderOffset()));
-    stream.ReadBuffer(header, sizeof header);
-    TLocalHeader local;
-    local.Parse(header);
-    items.push_back({e.LocalHeaderOffset() + TLocalHeader::Size + local.NameLen + local.ExtraLen,
-                     e.CompressedSize(), e.UncompressedSize(), e.CompressionMethod, e.DataCrc});
-  }
-  return items;
 }
 
 double ComponentRound(TXanarc& Archiver, uint64_t& Bytes) {
@@ -55,11 +31,11 @@ double ComponentRound(TXanarc& Archiver, uint64_t& Bytes) {
 }
 
 // The plain loop: read 1 MiB at a time, raw inflate into a reused buffer, crc32.
-double PlainRound(const std::string& Path, const std::vector<TItem>& Items, uint64_t& Bytes, int& Bad) {
+double PlainRound(const std::string& Path, const std::vector<TArchiveMember>& Items, uint64_t& Bytes, int& Bad) {
   const auto start = std::chrono::steady_clock::now();
   FILE* f = std::fopen(Path.c_str(), "rb");
   std::vector<uint8_t> in(1 << 20), out(4 << 20);
-  for (const TItem& item : Items) {
+  for (const TArchiveMember& item : Items) {
     std::fseek(f, long(item.DataStart), SEEK_SET);
     z_stream z{};
     inflateInit2(&z, -15);
@@ -101,7 +77,7 @@ int main(int argc, char** argv) {
   TXanarc archiver;
   archiver.FileName = argv[1];
   archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
-  const std::vector<TItem> items = ListItems(archiver);
+  const std::vector<TArchiveMember> items = ArchiveMembers(archiver);
   double best[2] = {1e30, 1e30};
   uint64_t bytes[2] = {0, 0};
   int bad = 0;

@@ -8,7 +8,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64 \
-  zlib1g-dev libz-mingw-w64-dev \
+  zlib1g-dev libz-mingw-w64-dev libisal-dev libdeflate-dev \
   libgcrypt20-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev \
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
