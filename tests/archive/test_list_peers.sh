@@ -59,6 +59,6 @@ if "$xanarc" list empty.zip > out.txt 2> err.txt; then
 else
   [ $? -eq 2 ] || { echo "wrong exit status for an empty file"; status=1; }
 fi
-grep -qx 'Xanarc1: Invalid archive file. - Native error: 00035\|Invalid archive file. - Native error: 00035' err.txt ||
+grep -qx 'xanarc: empty.zip: Invalid archive file. - Native error: 00035' err.txt ||
   { echo "unexpected message: $(cat err.txt)"; status=1; }
 exit $status

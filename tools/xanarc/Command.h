@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "tools/xanarc/CommandLine.h"
+
 // A subcommand of xanarc. Each command's file registers one, so commands stay independent.
 struct XanarcCommand {
   const char* Name;
-  const char* Usage;
+  const char* Usage;        // the arguments after the command's name
+  const char* Help;         // what it does and its options, for `xanarc COMMAND --help`
+  std::vector<TOptionSpec> Options;
+  size_t MinPositional;
+  size_t MaxPositional;
   // Returns the process exit status.
-  int (*Run)(const std::vector<std::string>& Args);
+  int (*Run)(const TCommandLine& Args);
 };
 
 // Registers a command at program start; used as `static XanarcCommandRegistration r{...};`.
@@ -17,3 +23,8 @@ struct XanarcCommandRegistration {
 };
 
 const std::vector<XanarcCommand>& XanarcCommands();
+
+// Exit statuses, as --help and the README document them.
+constexpr int ExitOk = 0;
+constexpr int ExitItemsFailed = 1;
+constexpr int ExitTrouble = 2;

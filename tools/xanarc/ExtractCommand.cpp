@@ -1,8 +1,6 @@
-// xanarc extract ARCHIVE DESTDIR [MASK] [-p PASSWORD] [--overwrite always|never|newer|older]
+// xanarc extract: writes the selected items below a folder and reports every failure.
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <optional>
 
 #ifdef _WIN32
 #include <io.h>
@@ -12,85 +10,68 @@
 #endif
 
 #include "archive/Xanarc.h"
-#include "platform/FileStream.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/Report.h"
 
 namespace {
 
-struct TExtractArgs {
-  std::string Archive;
-  std::string DestDir;
-  std::string Mask = "*.*";
-  std::string Password;
-  TXAOverwriteMode Overwrite = omAlways;
-};
-
-std::optional<TXAOverwriteMode> OverwriteModeNamed(const std::string& Name) {
+TXAOverwriteMode OverwriteModeNamed(const std::string& Name) {
   static const std::map<std::string, TXAOverwriteMode> modes = {
       {"always", omAlways}, {"never", omNever}, {"newer", omIfNewer}, {"older", omIfOlder}};
   auto found = modes.find(Name);
-  if (found == modes.end()) return std::nullopt;
+  if (found == modes.end()) throw EUsageError("unknown overwrite mode " + Name);
   return found->second;
-}
-
-std::optional<TExtractArgs> ParseArgs(const std::vector<std::string>& Args) {
-  TExtractArgs parsed;
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < Args.size(); ++i) {
-    const bool hasValue = i + 1 < Args.size();
-    if (Args[i] == "-p" && hasValue) {
-      parsed.Password = Args[++i];
-    } else if (Args[i] == "--overwrite" && hasValue) {
-      auto mode = OverwriteModeNamed(Args[++i]);
-      if (!mode) return std::nullopt;
-      parsed.Overwrite = *mode;
-    } else if (Args[i].size() > 1 && Args[i][0] == '-') {
-      return std::nullopt;
-    } else {
-      positional.push_back(Args[i]);
-    }
-  }
-  if (positional.size() < 2 || positional.size() > 3) return std::nullopt;
-  parsed.Archive = positional[0];
-  parsed.DestDir = positional[1];
-  if (positional.size() == 3) parsed.Mask = positional[2];
-  return parsed;
 }
 
 // Reports every failure and goes on; draws a progress line on a terminal.
 class TExtractRun {
 public:
-  explicit TExtractRun(TXanarc& Archiver) : Archiver(Archiver), ShowProgress(isatty(1) != 0) {
-    Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation,
-                                           int32_t, int32_t, const std::string& Message, TXAAction& Action) {
+  TExtractRun(TXanarc& Archiver, const std::string& Archive)
+      : Archiver(Archiver), Archive(Archive), ShowProgress(isatty(1) != 0) {
+    Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation, int32_t,
+                                           int32_t, const std::string& Message, TXAAction& Action) {
       Report(FileName, Message);
       Action = fxaIgnore;
     };
     Archiver.OnPassword = [this](TObject*, const std::string& FileName, std::string&, bool& Skip) {
       Report(FileName, "wrong or missing password, item skipped");
+      ++Skipped;
       Skip = true;
     };
-    if (!ShowProgress) return;
     Archiver.OnFileProgress = [this](TObject*, const std::string& FileName, double, TXAProcessOperation,
                                      TXAProgressPhase Phase, bool&) {
       if (Phase == ppStart) Current = FileName;
     };
+    if (!ShowProgress) return;
     Archiver.OnOverallProgress = [this](TObject*, double Progress, TXAProcessOperation, TXAProgressPhase,
                                         bool&) { DrawProgress(Progress); };
   }
 
-  int Failures = 0;
-
-  void EndProgressLine() {
-    if (ShowProgress) std::printf("\r\033[K");
+  // Runs the extraction. A failure that ends it (a local header that cannot be read) names the
+  // item it met.
+  TItemTally Run(const std::string& Mask) {
+    try {
+      Archiver.ExtractFiles(Mask, 10431, "");
+    } catch (const std::exception& e) {
+      Report(Current, e.what());
+    }
+    EndProgressLine();
+    TItemTally tally;
+    tally.Selected = Archiver.SelectedFileCount;
+    // A skipped item ends without an error, so the driver counts it as done.
+    tally.Good = Archiver.DoneFileCount - Skipped;
+    tally.Skipped = Skipped;
+    return tally;
   }
 
 private:
   void Report(const std::string& FileName, const std::string& Message) {
-    ++Failures;
     EndProgressLine();
-    std::fflush(stdout);
-    std::fprintf(stderr, "xanarc: %s: %s\n", FileName.c_str(), Message.c_str());
+    ReportItemError(Archive, FileName, Message);
+  }
+
+  void EndProgressLine() {
+    if (ShowProgress) std::printf("\r\033[K");
   }
 
   void DrawProgress(double Progress) {
@@ -99,44 +80,36 @@ private:
   }
 
   TXanarc& Archiver;
+  const std::string Archive;
   bool ShowProgress;
   std::string Current;
+  int Skipped = 0;
 };
 
-int RunExtract(const std::vector<std::string>& Args) {
-  std::optional<TExtractArgs> parsed = ParseArgs(Args);
-  if (!parsed) {
-    std::fprintf(stderr, "usage: xanarc extract ARCHIVE DESTDIR [MASK] [-p PASSWORD] "
-                         "[--overwrite always|never|newer|older]\n");
-    return 2;
-  }
+int RunExtract(const TCommandLine& Args) {
+  const std::string& path = Args.Positional[0];
   TXanarc archiver;
-  archiver.FileName = parsed->Archive;
-  archiver.BaseDir = parsed->DestDir;
-  archiver.Password = parsed->Password;
-  archiver.Options.OverwriteMode = parsed->Overwrite;
-  try {
-    archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "xanarc: %s\n", e.what());
-    return 2;
-  }
-  TExtractRun run(archiver);
-  try {
-    archiver.ExtractFiles(parsed->Mask, 10431, "");
-  } catch (const std::exception& e) {
-    run.EndProgressLine();
-    std::fprintf(stderr, "xanarc: %s\n", e.what());
-    ++run.Failures;
-  }
-  run.EndProgressLine();
-  const int done = archiver.DoneFileCount;
-  std::printf("%d of %d items extracted, %d failed\n", done, archiver.SelectedFileCount, run.Failures);
-  return run.Failures == 0 ? 0 : 1;
+  archiver.BaseDir = Args.Positional[1];
+  archiver.Password = Args.Has("-p") ? Args.Value("-p") : "";
+  archiver.Options.OverwriteMode = Args.Has("--overwrite") ? OverwriteModeNamed(Args.Value("--overwrite")) : omAlways;
+  if (!OpenForReading(archiver, path)) return ExitTrouble;
+  const std::string mask = Args.Positional.size() > 2 ? Args.Positional[2] : "*.*";
+  const TItemTally tally = TExtractRun(archiver, path).Run(mask);
+  if (!Args.Has("-q")) std::printf("%s\n", SummaryLine(tally, "extracted").c_str());
+  return tally.ExitStatus();
 }
 
-XanarcCommandRegistration Registration{XanarcCommand{
-    "extract", "extract ARCHIVE DESTDIR [MASK] [-p PASSWORD] [--overwrite always|never|newer|older]",
-    RunExtract}};
+const XanarcCommandRegistration Registration{{
+    "extract", "ARCHIVE DESTDIR [MASK] [-p PASSWORD] [--overwrite MODE] [-q]",
+    "Extracts the items that MASK selects (default: every item) below DESTDIR. A damaged item\n"
+    "is reported and left out; the others are extracted. An existing file is replaced only by\n"
+    "a complete item. Ends with a summary; an item skipped for a wrong or missing password was\n"
+    "not written and counts as failed.\n\n"
+    "Options:\n"
+    "  -p PASSWORD       the password of encrypted items (never asked for)\n"
+    "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
+    "                    newer), older (when the item is older)\n"
+    "  -q                no summary line\n",
+    {{"-p", true}, {"--overwrite", true}, {"-q", false}}, 2, 3, RunExtract}};
 
 }  // namespace

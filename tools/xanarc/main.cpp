@@ -1,7 +1,10 @@
-// The xanarc program: picks the subcommand named on the command line.
+// The xanarc program: help, version, and the subcommand named on the command line.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 
 namespace {
@@ -11,24 +14,79 @@ std::vector<XanarcCommand>& Registry() {
   return commands;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const XanarcCommand& c : XanarcCommands()) std::fprintf(stderr, "  xanarc %s\n", c.Usage);
-  return 2;
+constexpr const char* ExitStatusHelp =
+    "Exit status:\n"
+    "  0  every selected item was listed, verified or extracted\n"
+    "  1  one or more items failed: damaged, not decodable by this build, skipped for a wrong\n"
+    "     or missing password, or not written\n"
+    "  2  the command line is wrong, or the archive cannot be opened\n";
+
+void PrintUsage(std::FILE* To) {
+  std::fprintf(To, "usage: xanarc COMMAND [OPTIONS] ARGUMENTS\n       xanarc --help | --version\n\n"
+                   "Commands:\n");
+  for (const XanarcCommand& c : XanarcCommands()) std::fprintf(To, "  xanarc %s %s\n", c.Name, c.Usage);
+  std::fprintf(To, "\n`xanarc COMMAND --help` describes one command.\n");
+}
+
+int PrintHelp() {
+  std::printf("xanarc reads ZIP archives: it lists, tests and extracts their items.\n\n");
+  PrintUsage(stdout);
+  std::printf("\n%s", ExitStatusHelp);
+  return ExitOk;
+}
+
+int PrintVersion() {
+  std::string version = TXanarc().CurrentVersion();
+  version.erase(version.find_last_not_of(' ') + 1);
+  std::printf("xanarc %s\n", version.c_str());
+  return ExitOk;
+}
+
+int PrintCommandHelp(const XanarcCommand& Command) {
+  std::printf("usage: xanarc %s %s\n\n%s\n%s", Command.Name, Command.Usage, Command.Help, ExitStatusHelp);
+  return ExitOk;
+}
+
+int UsageError(const XanarcCommand& Command, const std::string& Message) {
+  std::fprintf(stderr, "xanarc: %s: %s\nusage: xanarc %s %s\nTry 'xanarc %s --help'.\n", Command.Name,
+               Message.c_str(), Command.Name, Command.Usage, Command.Name);
+  return ExitTrouble;
+}
+
+int RunCommand(const XanarcCommand& Command, const std::vector<std::string>& Args) {
+  try {
+    const TCommandLine line = ParseCommandLine(Args, Command.Options);
+    if (line.HelpAsked) return PrintCommandHelp(Command);
+    const size_t count = line.Positional.size();
+    if (count < Command.MinPositional) throw EUsageError("missing arguments");
+    if (count > Command.MaxPositional) throw EUsageError("too many arguments");
+    return Command.Run(line);
+  } catch (const EUsageError& e) {
+    return UsageError(Command, e.what());
+  }
 }
 
 }  // namespace
 
 XanarcCommandRegistration::XanarcCommandRegistration(const XanarcCommand& Command) {
   Registry().push_back(Command);
+  std::sort(Registry().begin(), Registry().end(),
+            [](const XanarcCommand& a, const XanarcCommand& b) { return std::strcmp(a.Name, b.Name) < 0; });
 }
 
 const std::vector<XanarcCommand>& XanarcCommands() { return Registry(); }
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  for (const XanarcCommand& c : XanarcCommands()) {
-    if (std::strcmp(c.Name, argv[1]) == 0) return c.Run(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return ExitTrouble;
   }
-  return Usage();
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h" || first == "help") return PrintHelp();
+  if (first == "--version" || first == "-V") return PrintVersion();
+  for (const XanarcCommand& c : XanarcCommands())
+    if (first == c.Name) return RunCommand(c, std::vector<std::string>(argv + 2, argv + argc));
+  std::fprintf(stderr, "xanarc: unknown command '%s'\n", first.c_str());
+  PrintUsage(stderr);
+  return ExitTrouble;
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# xanarc for daily use: help and version on standard output, usage errors, error lines that
+# name the archive and the item, the human listing with totals, -q, and exit statuses that count
+# skipped and unreached items as failed.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+[ "$2" = native ] || exit 77
+xanarc=$build/tools/xanarc
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# run ARGS...: sets $code, $out (standard output) and $err (standard error).
+run() {
+  code=0
+  "$xanarc" "$@" > out.txt 2> err.txt || code=$?
+  out=$(cat out.txt)
+  err=$(cat err.txt)
+}
+
+for args in "--help" "-h" "--version" "list --help" "test --help" "extract --help" "extract -h"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$code" = 0 ] && [ -n "$out" ] && [ -z "$err" ] || fail "xanarc $args: status $code, stderr '$err'"
+done
+run --help
+for word in list test extract "Exit status" "  0 " "  1 " "  2 "; do
+  grep -qF -- "$word" out.txt || fail "--help does not mention '$word'"
+done
+run --version
+[[ "$out" =~ ^xanarc\ [0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+run test --help
+grep -q '^usage: xanarc test ARCHIVE' out.txt && grep -q -- '-p PASSWORD' out.txt || fail "test --help: $out"
+
+# Usage errors: status 2, nothing on standard output, the command named on standard error.
+for args in "" "frobnicate a.zip" "list" "list -x a.zip" "test a.zip b.zip" "test a.zip -p" \
+            "extract a.zip" "extract a.zip out --overwrite sometimes"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$code" = 2 ] && [ -z "$out" ] && [ -n "$err" ] || fail "xanarc '$args': status $code, out '$out'"
+done
+run list -x a.zip
+[ "$(head -1 err.txt)" = "xanarc: list: unknown option -x" ] || fail "unknown option: $err"
+
+# An archive that cannot be opened: "xanarc: ARCHIVE: message", status 2, for every command.
+for args in "list missing.zip" "test missing.zip" "extract missing.zip out"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$code" = 2 ] && [ "$err" = "xanarc: missing.zip: File \"missing.zip\" not found - Native error: 00012" ] ||
+    fail "$args: status $code, '$err'"
+done
+
+# The human table: sizes, packed sizes, ratios, methods, dates, names and totals.
+printf 'hello\n' > small.txt
+python3 -c "print('repeat ' * 2000, end='')" > big.txt
+touch -d '2024-02-29 13:45:10' small.txt big.txt
+zip -q -X mixed.zip big.txt
+zip -q -X -0 mixed.zip small.txt
+run list -v mixed.zip
+big_packed=$(unzip -Zl mixed.zip big.txt | awk '{print $6}')
+ratio=$(python3 -c "print(round((14000 - $big_packed) * 100 / 14000))")
+expected=$(cat <<TABLE
+        Size       Packed Ratio  Method             Date              Name
+------------ ------------ -----  ------------------ ----------------  ----
+       14000 $(printf '%12s' "$big_packed") $(printf '%5s' "$ratio%")  Deflate            2024-02-29 13:45  big.txt
+           6            6    0%  Stored             2024-02-29 13:45  small.txt
+------------ ------------ -----                                       ----
+       14006 $(printf '%12s' $((big_packed + 6))) $(printf '%5s' "$(python3 -c "print(round((14006 - $big_packed - 6) * 100 / 14006))")%")                                       2 items
+TABLE
+)
+[ "$code" = 0 ] && [ "$out" = "$expected" ] || { fail "list -v"; diff <(echo "$expected") out.txt || true; }
+run list -v -q mixed.zip
+[ "$out" = "$(echo "$expected" | head -4)" ] || fail "list -v -q still prints totals: $out"
+run list -v mixed.zip 'small*'
+echo "$out" | grep -q '^ *6 *6 .* 1 item$' || fail "totals of a masked listing: $out"
+
+# Skipped items count as failed and are named apart in the summary.
+zip -q -X -P secret locked.zip small.txt
+zip -q -X locked.zip big.txt
+run extract locked.zip dest
+[ "$code" = 1 ] || fail "extract with a skipped item: status $code"
+[ "$out" = "1 of 2 items extracted, 1 failed (1 skipped for a wrong or missing password)" ] || fail "summary: $out"
+[ "$err" = "xanarc: locked.zip: small.txt: wrong or missing password, item skipped" ] || fail "skip line: $err"
+[ ! -e dest/small.txt ] && cmp -s big.txt dest/big.txt || fail "extract with a skipped item wrote the wrong files"
+run extract -q locked.zip dest2 -p secret
+[ "$code" = 0 ] && [ -z "$out" ] && cmp -s small.txt dest2/small.txt || fail "extract -q -p: status $code, '$out'"
+run test locked.zip
+[ "$code" = 1 ] || fail "test with a skipped item: status $code"
+[ "$(tail -1 out.txt)" = "1 of 2 items verified, 1 failed (1 skipped for a wrong or missing password)" ] ||
+  fail "test summary: $out"
+run test -q locked.zip -p secret
+[ "$code" = 0 ] && [ "$out" = $'small.txt\tOK\nbig.txt\tOK' ] || fail "test -q -p: status $code, '$out'"
+
+# A local header that cannot be read stops the run: the line names the item, and the items
+# not reached count as failed.
+python3 - <<'PY'
+import struct
+data = bytearray(open("mixed.zip", "rb").read())
+# Point the first central entry (big.txt) at the last bytes of the file.
+central = data.index(b"PK\x01\x02")
+struct.pack_into("<I", data, central + 42, len(data) - 10)
+open("cut-header.zip", "wb").write(bytes(data))
+PY
+run extract cut-header.zip dest3
+[ "$code" = 1 ] || fail "unreadable local header: status $code"
+[[ "$err" == "xanarc: cut-header.zip: big.txt: "* ]] || fail "unreadable local header not named: '$err'"
+[[ "$out" == "0 of 2 items extracted, 2 failed"* ]] || fail "unreadable local header summary: '$out'"
+
+[ $status = 0 ] && echo "xanarc command line: all as expected"
+exit $status
