@@ -66,6 +66,10 @@ bool ProcessItem(TXABaseArchiver& A, int32_t Index, TXAProcessOperation Operatio
 
 void TXABaseArchiver::ProcessFiles(TXAProcessOperation Operation) {
   std::lock_guard<std::recursive_mutex> lock(ProcessLock());
+  RunDriver(Operation);
+}
+
+void TXABaseArchiver::RunDriver(TXAProcessOperation Operation) {
   DoneFileCount = 0;
   CancelRequested = false;
   SelectedFileCount = CountSelected(Directory.get());

@@ -129,6 +129,10 @@ public:
 
   // Extraction.
   void ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
+  // ExtractFiles for one of several instances that a caller runs side by side, each on its own
+  // thread over the same archive: the run does not take the process-wide lock, and each instance
+  // takes its share of the selected items by confirming only those in OnConfirmProcessFile.
+  void ExtractFilesAlongside(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
   void ProcessFiles(TXAProcessOperation Operation);
   void ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder);
 
@@ -184,6 +188,10 @@ public:
   std::unique_ptr<TStream> ArchiveStream;
 
 protected:
+  // ProcessFiles without the lock.
+  void RunDriver(TXAProcessOperation Operation);
+  // The checks and the selection that start an extraction.
+  void PrepareExtraction(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
   // Gives a new archive whose stream is still empty the end record of an empty archive.
   void FinishEmptyArchive();
   // The open procedure's probing loop: reads the last volume until its end record is found or
