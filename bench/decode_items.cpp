@@ -1,6 +1,6 @@
 // Decodes every item of an archive to memory with the component, and with a plain loop of zlib
 // inflate and crc32 over the same items; prints both times and their ratio.
-// usage: decode_items ARCHIVE [ROUNDS]
+// usage: decode_items ARCHIVE [ROUNDS]   or   decode_items --plain ARCHIVE (the plain loop once)
 #include <zlib.h>
 
 #include <algorithm>
@@ -66,13 +66,25 @@ double PlainRound(const std::string& Path, const std::vector<TArchiveMember>& It
   return Seconds(start);
 }
 
+// One round of the plain loop alone, as a whole process to time beside `xanarc test`.
+int PlainOnly(const char* Path) {
+  TXanarc archiver;
+  archiver.FileName = Path;
+  archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
+  uint64_t bytes = 0;
+  int bad = 0;
+  PlainRound(Path, ArchiveMembers(archiver), bytes, bad);
+  return bad == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: decode_items ARCHIVE [ROUNDS]\n");
+    std::fprintf(stderr, "usage: decode_items ARCHIVE [ROUNDS]\n       decode_items --plain ARCHIVE\n");
     return 2;
   }
+  if (std::string(argv[1]) == "--plain" && argc > 2) return PlainOnly(argv[2]);
   const int rounds = argc > 2 ? std::stoi(argv[2]) : 3;
   TXanarc archiver;
   archiver.FileName = argv[1];

@@ -5,15 +5,7 @@
 set -euo pipefail
 build=${1:-build/linux}
 rounds=${ROUNDS:-5}
-archive=${OPEN_BENCH_ARCHIVE:-/tmp/velanto-open-bench.zip}
-if [ ! -s "$archive" ]; then
-  python3 - "$archive" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for i in range(100000):
-        z.writestr(f"folder{i // 1000:03d}/item{i:06d}.txt", f"entry {i}\n")
-PY
-fi
+archive=$("$(dirname "$0")/many_entries_archive.sh")
 
 best_ms() {  # best wall time of a command in milliseconds
   local best=
