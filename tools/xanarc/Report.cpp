@@ -13,9 +13,10 @@ void ReportArchiveError(const std::string& Archive, const std::string& Message) 
   std::fprintf(stderr, "xanarc: %s: %s\n", Archive.c_str(), Message.c_str());
 }
 
-void ReportItemError(const std::string& Archive, const std::string& Item, const std::string& Message) {
-  ReportArchiveError(Archive, Item + ": " + Message);
+std::string ItemErrorText(const std::string& Archive, const std::string& Item, const std::string& Message) {
+  return "xanarc: " + Archive + ": " + Item + ": " + Message + "\n";
 }
+
 
 bool OpenForReading(TXanarc& Archiver, const std::string& Archive) {
   Archiver.FileName = Archive;

@@ -6,8 +6,8 @@ class TXanarc;
 
 // "xanarc: ARCHIVE: MESSAGE" on standard error.
 void ReportArchiveError(const std::string& Archive, const std::string& Message);
-// "xanarc: ARCHIVE: ITEM: MESSAGE" on standard error.
-void ReportItemError(const std::string& Archive, const std::string& Item, const std::string& Message);
+// "xanarc: ARCHIVE: ITEM: MESSAGE" and a line feed.
+std::string ItemErrorText(const std::string& Archive, const std::string& Item, const std::string& Message);
 
 // Opens the archive for reading (deny write); false, with the error reported, when it cannot be.
 bool OpenForReading(TXanarc& Archiver, const std::string& Archive);

@@ -1,63 +1,81 @@
 // xanarc test: decodes every item without writing it and reports which ones fail.
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
+#include "archive/DirManager.h"
 #include "archive/NullStream.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/OrderedReports.h"
 #include "tools/xanarc/Report.h"
+#include "tools/xanarc/Workers.h"
 
 namespace {
 
-enum class TVerdict { Good, Skipped, Failed };
-
-// Decodes one item to nowhere; Text says what became of it.
-TVerdict TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, std::string& Text) {
+// Decodes one item to nowhere; its report says what became of it.
+TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword) {
+  TItemReport report;
+  std::string text;
   TNullStream nowhere;
   try {
     Archiver.DecodeItem(Index, nowhere);
+    report.Good = !Archiver.SkipFile;
+    report.Skipped = Archiver.SkipFile;
+    text = report.Good ? "OK" : HavePassword ? "skipped: wrong password" : "skipped: encrypted";
   } catch (const std::exception& e) {
-    Text = e.what();
-    return TVerdict::Failed;
+    text = e.what();
   }
-  if (!Archiver.SkipFile) {
-    Text = "OK";
-    return TVerdict::Good;
-  }
-  Text = HavePassword ? "skipped: wrong password" : "skipped: encrypted";
-  return TVerdict::Skipped;
+  report.Out = Archiver.Directory->Items.ItemPtr(Index).StoredName + "\t" + text + "\n";
+  return report;
 }
 
 int RunTest(const TCommandLine& Args) {
   const std::string& path = Args.Positional[0];
   const bool havePassword = Args.Has("-p");
-  TXanarc archiver;
-  archiver.Password = havePassword ? Args.Value("-p") : "";
-  // A password that is missing or wrong skips the item instead of asking.
-  archiver.OnPassword = [](TObject*, const std::string&, std::string&, bool& Skip) { Skip = true; };
-  if (!OpenForReading(archiver, path)) return ExitTrouble;
+  const int workers = WorkerCount(Args);
+  auto setup = [&](TXanarc& A) {
+    A.Password = havePassword ? Args.Value("-p") : "";
+    // A password that is missing or wrong skips the item instead of asking.
+    A.OnPassword = [](TObject*, const std::string&, std::string&, bool& Skip) { Skip = true; };
+  };
+  auto first = std::make_unique<TXanarc>();
+  setup(*first);
+  if (!OpenForReading(*first, path)) return ExitTrouble;
+  std::vector<int32_t> items(first->Directory->Items.Count());
+  for (size_t i = 0; i < items.size(); ++i) items[i] = int32_t(i);
+  const std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(first), workers, setup);
+  TOrderedReports reports(items);
+  std::atomic<size_t> next{0};
   TItemTally tally;
-  tally.Selected = archiver.Directory->Items.Count();
-  for (int32_t i = 0; i < tally.Selected; ++i) {
-    std::string text;
-    const TVerdict verdict = TestItem(archiver, i, havePassword, text);
-    std::printf("%s\t%s\n", archiver.Directory->Items.ItemPtr(i).StoredName.c_str(), text.c_str());
-    if (verdict == TVerdict::Good) ++tally.Good;
-    if (verdict == TVerdict::Skipped) ++tally.Skipped;
-  }
-  archiver.CloseArchive();
+  tally.Selected = int(items.size());
+  RunBeside(
+      int(instances.size()),
+      [&](int worker) {
+        for (size_t i = next++; i < items.size(); i = next++)
+          reports.Finish(items[i], TestItem(*instances[worker], items[i], havePassword));
+      },
+      [&] {
+        for (const TItemReport& r : reports.PrintInOrder(PrintReport)) {
+          tally.Good += r.Good;
+          tally.Skipped += r.Skipped;
+        }
+      });
+  for (const auto& instance : instances) instance->CloseArchive();
   if (!Args.Has("-q")) std::printf("%s\n", SummaryLine(tally, "verified").c_str());
   return tally.ExitStatus();
 }
 
 const XanarcCommandRegistration Registration{{
-    "test", "ARCHIVE [-p PASSWORD] [-q]",
+    "test", "ARCHIVE [-p PASSWORD] [-j N] [-q]",
     "Decodes every item and checks its size and CRC-32,\n"
     "writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
     "An item skipped for a wrong or missing password was not verified: it counts as failed.\n\n"
     "Options:\n"
     "  -p PASSWORD  the password of encrypted items (never asked for)\n"
+    "  -j N         decode on N threads (default: one for each core); the verdicts and the exit\n"
+    "               status are those of one thread, in archive order\n"
     "  -q           no summary line\n",
-    {{"-p", true}, {"-q", false}}, 1, 1, RunTest}};
+    {{"-p", true}, {"-j", true}, {"-q", false}}, 1, 1, RunTest}};
 
 }  // namespace

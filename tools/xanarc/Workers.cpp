@@ -1,0 +1,76 @@
+#include "tools/xanarc/Workers.h"
+
+#include <thread>
+
+#include "archive/DirManager.h"
+#include "archive/Xanarc.h"
+#include "platform/FileStream.h"
+#include "tools/xanarc/SerialGroups.h"
+
+int WorkerCount(const TCommandLine& Args) {
+  if (!Args.Has("-j")) return int(std::max(1u, std::thread::hardware_concurrency()));
+  const std::string& text = Args.Value("-j");
+  size_t used = 0;
+  int count = 0;
+  try {
+    count = std::stoi(text, &used);
+  } catch (const std::exception&) {
+  }
+  if (used != text.size() || count < 1) throw EUsageError("-j needs a positive number, not " + text);
+  return count;
+}
+
+std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> First, int Count,
+                                                      const std::function<void(TXanarc&)>& Setup) {
+  std::vector<std::unique_ptr<TXanarc>> instances;
+  const bool spanned = First->SpanningMode() != smNone;
+  const std::string archive = First->FileName;
+  instances.push_back(std::move(First));
+  for (int i = 1; i < Count && !spanned; ++i) {
+    auto instance = std::make_unique<TXanarc>();
+    Setup(*instance);
+    instance->FileName = archive;
+    try {
+      instance->OpenArchive(fmOpenRead | fmShareDenyWrite);
+    } catch (const std::exception&) {
+      break;  // the first instance alone still does all the work
+    }
+    instances.push_back(std::move(instance));
+  }
+  return instances;
+}
+
+std::vector<int32_t> SelectedItems(const TXanarc& Archiver) {
+  std::vector<int32_t> selected;
+  const TXADirArray& items = Archiver.Directory->Items;
+  for (int32_t i = 0; i < items.Count(); ++i)
+    if (items.ItemPtr(i).Selected) selected.push_back(i);
+  return selected;
+}
+
+namespace {
+
+std::vector<int32_t> GroupsOf(const TXanarc& Archiver) {
+  std::vector<TStoredItem> items;
+  const TXADirArray& all = Archiver.Directory->Items;
+  for (int32_t i = 0; i < all.Count(); ++i) {
+    const std::string& name = all.ItemPtr(i).StoredName;
+    // An item is taken for a folder only when its name says so: one marked by its attributes
+    // alone writes nothing at its own path.
+    const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
+    items.push_back({name, folder});
+  }
+  return SerialGroups(items);
+}
+
+}  // namespace
+
+TItemClaims::TItemClaims(const TXanarc& Archiver)
+    : Groups(GroupsOf(Archiver)), Owners(std::make_unique<std::atomic<int>[]>(Groups.size())) {
+  for (size_t i = 0; i < Groups.size(); ++i) Owners[i] = -1;
+}
+
+bool TItemClaims::Take(int32_t Item, int Worker) {
+  int owner = -1;
+  return Owners[Groups[Item]].compare_exchange_strong(owner, Worker) || owner == Worker;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/xanarc/CommandLine.h"
+
+class TXanarc;
+
+// The worker count that -j N asks for: N, or the number of cores when it is not given.
+// Raises EUsageError for anything but a positive number.
+int WorkerCount(const TCommandLine& Args);
+
+// One component instance for each worker over one archive: First, already open, then up to
+// Count - 1 more made by Setup and opened on the same file. An archive spanned over volumes gets
+// First alone, since its volume questions belong to one instance.
+std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> First, int Count,
+                                                      const std::function<void(TXanarc&)>& Setup);
+
+// The selected items of an open archive, in archive order.
+std::vector<int32_t> SelectedItems(const TXanarc& Archiver);
+
+// Shares items out to workers. An item goes to the worker that first asks for it, and every item
+// of its serial group (see SerialGroups) to that same worker.
+class TItemClaims {
+public:
+  explicit TItemClaims(const TXanarc& Archiver);
+  bool Take(int32_t Item, int Worker);
+
+private:
+  std::vector<int32_t> Groups;
+  std::unique_ptr<std::atomic<int>[]> Owners;
+};
