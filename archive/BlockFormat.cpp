@@ -3,6 +3,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/ItemDecoder.h"
+#include "archive/ZlibGlue.h"
 #include "platform/Stream.h"
 
 namespace {

@@ -1,7 +1,5 @@
-// The checksum of the ZIP format, on zlib's fast routine, with its table for the cipher.
+// The byte-wise table of the ZIP format's CRC-32, which the traditional cipher also uses.
 #include "archive/Crc32.h"
-
-#include <zlib.h>
 
 #include <array>
 
@@ -20,11 +18,5 @@ constexpr std::array<uint32_t, 256> MakeTable() {
 constexpr std::array<uint32_t, 256> Table = MakeTable();
 
 }  // namespace
-
-// zlib's routine inverts on entry and on exit; undoing both gives the bare update.
-uint32_t Crc32Update(uint32_t Crc, const void* Data, size_t Count) {
-  if (Count == 0) return Crc;
-  return ~uint32_t(crc32_z(~Crc & 0xFFFFFFFFu, static_cast<const Bytef*>(Data), Count));
-}
 
 const uint32_t* Crc32Table() { return Table.data(); }

@@ -2,12 +2,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "archive/ByteBuffer.h"
 #include "archive/DirManager.h"
 #include "archive/TraditionalCrypto.h"
-#include "archive/ZlibGlue.h"
+#include "archive/ItemInflater.h"
 #include "archive/Xanarc.h"
 
 class TStream;
@@ -61,6 +62,6 @@ private:
   uint64_t Written = 0;
   uint64_t MemoryLimit = 0;
   std::optional<TTraditionalKeys> Keys;
-  TInflateStream Inflater;
+  std::unique_ptr<TItemInflater> Inflater;
   TByteBuffer ChunkOutput;
 };

@@ -1,4 +1,6 @@
 // Decoding stored and deflated ZIP data, with decryption, in chunks sized to free memory.
+#include <zlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -42,7 +44,7 @@ bool TItemDecoder::DecodeZipData() {
   if (Entry.IsEncrypted() && !PrepareDecryption()) return false;
   const bool deflated = Entry.CompressionMethod == 8;
   // Raw deflate data end without a check value, so there is none to compute.
-  if (deflated && !Inflater.Start(false)) return false;
+  if (deflated && !(Inflater = StartItemInflater())) return false;
   auto input = std::make_unique_for_overwrite<uint8_t[]>(ChunkLimit + ZlibHeaderSize);
   while (Consumed < BytesToRead) {
     if (ProgressCancelled()) break;
@@ -87,7 +89,7 @@ bool TItemDecoder::InflateChunk(uint8_t* Buffer, int64_t Count) {
   const bool first = Consumed == 0;
   if (first) std::copy(ZlibHeader, ZlibHeader + ZlibHeaderSize, Buffer);
   const uint8_t* in = first ? Buffer : Buffer + ZlibHeaderSize;
-  Inflater.SetInput(in, size_t(Count) + (first ? ZlibHeaderSize : 0));
+  Inflater->SetInput(in, size_t(Count) + (first ? ZlibHeaderSize : 0));
 
   const size_t limit = OutputLimit();
   const uint64_t estimate = ChunkOutputEstimate(Count, Entry.UnpackedSize, Entry.PackedSize);
@@ -99,16 +101,16 @@ bool TItemDecoder::InflateChunk(uint8_t* Buffer, int64_t Count) {
         if (ChunkOutput.Size() >= limit) return true;
         ChunkOutput.Reserve(std::min(limit, std::max(ChunkOutput.Size() * 2, MinimumGrowth)));
       }
-      const int status = Inflater.Inflate(ChunkOutput);
+      const int status = Inflater->Inflate(ChunkOutput);
       // The stream ends only after four bytes taken for its check value: bytes that follow
       // the deflate data within the item make it fail.
       if (status == Z_STREAM_END) return false;
-      if (status == Z_BUF_ERROR && Inflater.InputLeft() == 0) return true;
+      if (status == Z_BUF_ERROR && Inflater->InputLeft() == 0) return true;
       if (status != Z_OK) return false;
-      if (!Inflater.RoomUsedUp()) return Inflater.InputLeft() == 0;
+      if (!Inflater->RoomUsedUp()) return Inflater->InputLeft() == 0;
     }
   } catch (...) {
-    if (Inflater.End() < 0) throw EDecompressionError("error");
+    if (Inflater->End() < 0) throw EDecompressionError("error");
     throw;
   }
 }

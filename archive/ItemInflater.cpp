@@ -1,0 +1,37 @@
+#include "archive/ItemInflater.h"
+
+#include <atomic>
+
+#include "archive/ZlibGlue.h"
+
+namespace {
+
+class TZlibItemInflater : public TItemInflater {
+public:
+  bool Start() { return Stream.Start(false); }
+  void SetInput(const uint8_t* Data, size_t Count) override { Stream.SetInput(Data, Count); }
+  size_t InputLeft() const override { return Stream.InputLeft(); }
+  int Inflate(TByteBuffer& Out) override { return Stream.Inflate(Out); }
+  bool RoomUsedUp() const override { return Stream.RoomUsedUp(); }
+  int End() override { return Stream.End(); }
+
+private:
+  TInflateStream Stream;
+};
+
+std::atomic<TInflateEngine>& EngineInUse() {
+  static std::atomic<TInflateEngine> engine{InflateEngines().front()};
+  return engine;
+}
+
+}  // namespace
+
+void UseInflateEngine(TInflateEngine Engine) { EngineInUse() = Engine; }
+
+TInflateEngine InflateEngineInUse() { return EngineInUse(); }
+
+std::unique_ptr<TItemInflater> StartZlibItemInflater() {
+  auto inflater = std::make_unique<TZlibItemInflater>();
+  if (!inflater->Start()) return nullptr;
+  return inflater;
+}

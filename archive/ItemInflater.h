@@ -1,0 +1,38 @@
+// The inflate engine of deflated items, behind one small interface.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/ByteBuffer.h"
+
+// One item's deflate data given as a zlib-format stream (the synthetic header first) whose
+// check value is neither computed nor compared, with zlib's statuses: Z_OK, Z_STREAM_END once the
+// four bytes of the check value are read, Z_BUF_ERROR when no progress is possible, and a
+// negative status for bad data.
+class TItemInflater {
+public:
+  virtual ~TItemInflater() = default;
+  // Count stays below 4 GiB (chunks are at most 1 MiB).
+  virtual void SetInput(const uint8_t* Data, size_t Count) = 0;
+  virtual size_t InputLeft() const = 0;
+  // One call writing into the buffer's free room; the buffer's size grows by the output.
+  virtual int Inflate(TByteBuffer& Out) = 0;
+  // Whether the last call filled all the room it was given.
+  virtual bool RoomUsedUp() const = 0;
+  // Ends the stream; a negative status when the engine reports a fault.
+  virtual int End() = 0;
+};
+
+enum class TInflateEngine { Zlib, Isal };
+
+// The engines this build holds, the default first: ISA-L where it is packaged, zlib everywhere.
+const std::vector<TInflateEngine>& InflateEngines();
+// Tests and benchmarks choose the engine; the component keeps the default.
+void UseInflateEngine(TInflateEngine Engine);
+TInflateEngine InflateEngineInUse();
+// A started stream of the engine in use, or none when it cannot start.
+std::unique_ptr<TItemInflater> StartItemInflater();
+// The zlib engine, which every build holds.
+std::unique_ptr<TItemInflater> StartZlibItemInflater();

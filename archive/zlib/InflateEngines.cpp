@@ -1,0 +1,9 @@
+// Builds without ISA-L inflate with zlib alone.
+#include "archive/ItemInflater.h"
+
+const std::vector<TInflateEngine>& InflateEngines() {
+  static const std::vector<TInflateEngine> engines{TInflateEngine::Zlib};
+  return engines;
+}
+
+std::unique_ptr<TItemInflater> StartItemInflater() { return StartZlibItemInflater(); }
