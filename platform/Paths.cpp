@@ -3,9 +3,13 @@
 
 namespace {
 
-// Index of the last character of Text found in Chars, or npos.
+// Index of the last character of Text found in Chars, or npos. An inline test of the few
+// delimiters: find_last_of calls memchr once for every character, which long listings feel.
 size_t LastDelimiter(const char* Chars, const std::string& Text) {
-  return Text.find_last_of(Chars);
+  for (size_t i = Text.size(); i > 0; --i)
+    for (const char* d = Chars; *d; ++d)
+      if (Text[i - 1] == *d) return i - 1;
+  return std::string::npos;
 }
 
 // The extension's "." when it follows the last path delimiter, or npos.

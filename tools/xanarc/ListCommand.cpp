@@ -12,14 +12,63 @@ namespace {
 
 using ull = unsigned long long;
 
-// One line a script can read: name, size, packed size, method, CRC-32, attributes, date.
-void PrintItemFields(const TDirItem& Item) {
-  const unsigned date = Item.LastModDate, time = Item.LastModTime;
-  std::printf("%s\t%llu\t%llu\t%u\t%08x\t%x\t%04u-%02u-%02u %02u:%02u:%02u\n", Item.StoredName.c_str(),
-              ull(Item.UncompressedSize()), ull(Item.CompressedSize()), unsigned(Item.CompressionMethod),
-              unsigned(Item.DataCrc), unsigned(Item.ExternalAttr), 1980 + (date >> 9), (date >> 5) & 15,
-              date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
-}
+// Lines for a script go out through one large buffer: printf per field costs more than reading
+// the whole directory.
+class TFieldLines {
+public:
+  ~TFieldLines() { Flush(); }
+  // name, size, packed size, method, CRC-32 (8 hex digits), attributes (hex), date and time.
+  void Add(const TDirItem& Item) {
+    const unsigned date = Item.LastModDate, time = Item.LastModTime;
+    Text += Item.StoredName;
+    Decimal(Item.UncompressedSize(), '\t');
+    Decimal(Item.CompressedSize(), '\t');
+    Decimal(Item.CompressionMethod, '\t');
+    Hex(Item.DataCrc, 8, '\t');
+    Hex(Item.ExternalAttr, 1, '\t');
+    Padded(1980 + (date >> 9), 4, '\t');
+    Padded((date >> 5) & 15, 2, '-');
+    Padded(date & 31, 2, '-');
+    Padded(time >> 11, 2, ' ');
+    Padded((time >> 5) & 63, 2, ':');
+    Padded((time & 31) * 2, 2, ':');
+    Text += '\n';
+    if (Text.size() >= FlushSize) Flush();
+  }
+
+private:
+  static constexpr size_t FlushSize = size_t(1) << 16;
+  // Each field comes after its separator.
+  void Decimal(uint64_t V, char Before) {
+    Text += Before;
+    Digits(V);
+  }
+  void Padded(unsigned V, int Width, char Before) {
+    Text += Before;
+    for (unsigned scale = 10; --Width > 0; scale *= 10)
+      if (V < scale) Text += '0';
+    Digits(V);
+  }
+  void Hex(uint32_t V, int Width, char Before) {
+    char digits[8];
+    int n = 0;
+    do digits[n++] = "0123456789abcdef"[V & 15]; while (V >>= 4);
+    for (; n < Width; ++n) digits[n] = '0';
+    Text += Before;
+    while (n) Text += digits[--n];
+  }
+  void Digits(uint64_t V) {
+    char digits[20];
+    int n = 0;
+    do digits[n++] = char('0' + V % 10); while (V /= 10);
+    while (n) Text += digits[--n];
+  }
+  void Flush() {
+    std::fwrite(Text.data(), 1, Text.size(), stdout);
+    Text.clear();
+  }
+  std::string Text;
+};
 
 // The share of the size that packing saved, as unzip -v shows it.
 std::string Ratio(uint64_t Size, uint64_t Packed) {
@@ -60,10 +109,11 @@ int List(const TCommandLine& Args) {
   uint64_t size = 0, packed = 0;
   int items = 0;
   TXAArchiveItem found;
+  TFieldLines lines;
   for (bool ok = archiver.FindFirst(mask, found, 10431, ""); ok; ok = archiver.FindNext(found)) {
     const TDirItem& item = archiver.Directory->Items.ItemPtr(found.SearchRec.ItemIndex);
     if (!table) {
-      PrintItemFields(item);
+      lines.Add(item);
       continue;
     }
     PrintTableRow(item);
