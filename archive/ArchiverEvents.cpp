@@ -3,20 +3,29 @@
 #include "archive/SafePath.h"
 #include "archive/Xanarc.h"
 
-// The Cancel of both progress events is CancelRequested itself; no handler clears it.
+// The Cancel of both progress events is CancelRequested itself. An event without a handler
+// clears it; an end event never takes back a cancel requested before it.
+void TXABaseArchiver::FireProgress(TXAProgressPhase Phase, const std::function<void(bool&)>& Handler) {
+  const bool requested = Run.CancelRequested;
+  if (Handler)
+    Handler(Run.CancelRequested);
+  else
+    Run.CancelRequested = false;
+  if (Phase == ppEnd) Run.CancelRequested = Run.CancelRequested || requested;
+}
+
 void TXABaseArchiver::DoOverallProgress(TXAProcessOperation Operation, TXAProgressPhase Phase,
                                         double Progress) {
-  CancelRequested = false;
-  if (OnOverallProgress) OnOverallProgress(this, Progress, Operation, Phase, CancelRequested);
+  if (!OnOverallProgress) return FireProgress(Phase, nullptr);
+  FireProgress(Phase, [&](bool& Cancel) { OnOverallProgress(this, Progress, Operation, Phase, Cancel); });
 }
 
 void TXABaseArchiver::DoFileProgress(const std::string& FileName, TXAProcessOperation Operation,
                                      double Progress, TXAProgressPhase Phase) {
-  if (!OnFileProgress) {
-    CancelRequested = false;
-    return;
-  }
-  OnFileProgress(this, ToPathDelim(FileName), Progress, Operation, Phase, CancelRequested);
+  if (!OnFileProgress) return FireProgress(Phase, nullptr);
+  FireProgress(Phase, [&](bool& Cancel) {
+    OnFileProgress(this, ToPathDelim(FileName), Progress, Operation, Phase, Cancel);
+  });
 }
 
 void TXABaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName,

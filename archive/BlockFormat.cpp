@@ -44,13 +44,8 @@ bool TItemDecoder::DecodeBlockFormat() {
   if (!ReadFully(raw, sizeof raw)) return false;
   Consumed += sizeof raw;
   const TBlockHeader header(raw);
-  if (header.Encrypted()) {
-    while (!header.PasswordMatches()) {
-      Archiver.DoPassword(Entry.StoredName, Archiver.Password, Archiver.SkipFile);
-      if (Archiver.SkipFile) return false;
-    }
-  }
-  Archiver.ProgressTotal = Archive->Size();
+  if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return false;
+  ProgressTotal = Input().Size();
   const uint64_t total = Entry.UnpackedSize == 0xFFFFFFFF ? Entry.Zip64UnpackedSize : header.UncompressedSize;
   TByteBuffer block, inflated;
   for (int32_t i = 0; i < header.BlockCount; ++i) {

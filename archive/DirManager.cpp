@@ -7,7 +7,6 @@
 #include "archive/LittleEndian.h"
 #include "archive/StreamReader.h"
 #include "archive/XAExcept.h"
-#include "archive/Xanarc.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -64,11 +63,7 @@ std::string ReadText(TStreamReader& In, size_t Length) {
 
 }  // namespace
 
-TXADirManager::TXADirManager(TStream* AStream, TXABaseArchiver* AArchiver, bool ACreateMode)
-    : Stream(AStream), CreateMode(ACreateMode), Archiver(AArchiver) {
-  ResetDirectory();
-  if (CreateMode) Archiver->VolumeInfo.SetFirst();
-}
+TXADirManager::TXADirManager(TXAVolumeSource& AVolumes) : Volumes(AVolumes) { ResetDirectory(); }
 
 void TXADirManager::ResetDirectory() {
   Items.Clear();
@@ -80,11 +75,12 @@ bool TXADirManager::FindEndRecord(TEndRecord& Record, int64_t& Position) {
   Position = -1;
   DirComment.clear();
   Record = TEndRecord{};
-  const int64_t size = Stream->Size();
+  TStream& stream = Stream();
+  const int64_t size = stream.Size();
   const int64_t window = std::min(size, EndSearchWindow);
   std::vector<uint8_t> buffer(static_cast<size_t>(window));
-  Stream->SetPosition(size - window);
-  Stream->ReadBuffer(buffer.data(), window);
+  stream.SetPosition(size - window);
+  stream.ReadBuffer(buffer.data(), window);
   const int64_t base = size - window;
   for (int64_t i = window - 1; i >= 3; --i) {
     if (buffer[i] != 6 || buffer[i - 1] != 5 || buffer[i - 2] != 'K' || buffer[i - 3] != 'P') continue;
@@ -100,25 +96,25 @@ bool TXADirManager::FindEndRecord(TEndRecord& Record, int64_t& Position) {
   return false;
 }
 
-bool TXADirManager::HasEndRecord() {
+bool TXADirManager::HasEndRecord(bool AcceptDamaged) {
   int64_t position;
   EndRecordFound = FindEndRecord(EndRecord, position);
-  return Archiver->OpenDamagedArchives || EndRecordFound;
+  return AcceptDamaged || EndRecordFound;
 }
 
-void TXADirManager::ReadDirectory() {
+void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   TXAVolumeNumberInfo Volume;
   ResetDirectory();
   StubSize = 0;
   DirectoryStart = 0;
-  const bool singleVolume = Archiver->SpanningMode() == smNone;
+  const bool singleVolume = Settings.SingleVolume;
 
   TEndRecord End;
   int64_t P;
   if (!FindEndRecord(End, P)) {
     if (!singleVolume) throw EXAException(44, nullptr);
-    RecoverFromLocalHeaders();
-    DirectoryStart = Stream->Size();
+    RecoverFromLocalHeaders(Settings.OemFileNames);
+    DirectoryStart = Stream().Size();
     return;
   }
   EndRecord = End;
@@ -126,8 +122,8 @@ void TXADirManager::ReadDirectory() {
   IsZip64 = false;
   if (P > TZip64Locator::Size) {
     uint8_t locator[TZip64Locator::Size];
-    Stream->SetPosition(P - TZip64Locator::Size);
-    Stream->ReadBuffer(locator, TZip64Locator::Size);
+    Stream().SetPosition(P - TZip64Locator::Size);
+    Stream().ReadBuffer(locator, TZip64Locator::Size);
     Zip64Locator.Parse(locator);
     IsZip64 = Zip64Locator.Signature == SigZip64Locator;
     if (IsZip64) P -= TZip64Locator::Size;
@@ -136,7 +132,7 @@ void TXADirManager::ReadDirectory() {
     bool found = false;
     if (P > TZip64EndRecord::Size) {
       uint8_t record[TZip64EndRecord::Size];
-      TStreamReader In(*Stream);
+      TStreamReader In(Stream());
       In.Seek(int64_t(Zip64Locator.EndRecordOffset));
       In.Read(record, TZip64EndRecord::Size);
       Zip64EndRecord.Parse(record);
@@ -158,7 +154,7 @@ void TXADirManager::ReadDirectory() {
   }
   Volume.LastNumber = int32_t(lastVolume);
   Volume.SetNumber(int32_t(firstVolume));
-  if (!singleVolume) SwitchVolume(Volume);
+  if (!singleVolume) Volumes.SwitchVolume(Volume);
 
   int64_t start;
   if (IsZip64)
@@ -166,16 +162,17 @@ void TXADirManager::ReadDirectory() {
   else
     start = singleVolume ? P - int64_t(EndRecord.DirSize) : int64_t(EndRecord.DirOffset);
   const uint32_t count = IsZip64 ? uint32_t(Zip64EndRecord.TotalEntries) : EndRecord.TotalEntries;
-  ReadEntries(start, count, Volume);
+  ReadEntries(start, count, Volume, Settings);
 
   if (lastVolume == 0) DetectStubSize(P);
   if (!OffsetsAreAbsolute()) ApplyStubSize();
 }
 
-void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberInfo& Volume) {
-  const bool singleVolume = Archiver->SpanningMode() == smNone;
-  const bool oemNames = Archiver->Options.OEMFileNames;
-  std::optional<TStreamReader> In(std::in_place, *Stream);
+void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberInfo& Volume,
+                                const TXADirSettings& Settings) {
+  const bool singleVolume = Settings.SingleVolume;
+  const bool oemNames = Settings.OemFileNames;
+  std::optional<TStreamReader> In(std::in_place, Stream());
   In->Seek(Start);
   // Reserve only what the stream can hold: a count the directory cannot contain must not
   // allocate; entries beyond it would fail to read anyway.
@@ -185,12 +182,10 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
   for (int64_t i = 0; i < int64_t(Count); ++i) {
     if (!singleVolume && In->Remaining() < TDirItem::ImageSize) {
-      const TStream* exhausted = Stream;
       Volume.SetNumber(Volume.Number + 1);
-      SwitchVolume(Volume);
       // The same file again holds no further entries: reading it from its start would loop.
-      if (Stream == exhausted) throw EReadError("Stream read error");
-      In.emplace(*Stream);
+      if (!Volumes.SwitchVolume(Volume)) throw EReadError("Stream read error");
+      In.emplace(Stream());
     }
     if (i == 0) DirectoryStart = In->Position();
     uint8_t image[TDirItem::ImageSize];
@@ -205,18 +200,14 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   }
 }
 
-void TXADirManager::SwitchVolume(TXAVolumeNumberInfo& VolumeInfo) {
-  Archiver->OpenVolume(VolumeInfo);
-  Stream = Archiver->ArchiveStream.get();
-}
-
 void TXADirManager::WriteDirectory() {
   TEndRecord Empty;
   Empty.Signature = SigEndRecord;
   Empty.CommentLen = uint16_t(std::min<size_t>(DirComment.size(), 0xFFFF));
   uint8_t image[TEndRecord::Size];
   Empty.Store(image);
-  Stream->Seek(0, TSeekOrigin::soEnd);
-  Stream->WriteBuffer(image, TEndRecord::Size);
-  Stream->WriteBuffer(DirComment.data(), Empty.CommentLen);
+  TStream& stream = Stream();
+  stream.Seek(0, TSeekOrigin::soEnd);
+  stream.WriteBuffer(image, TEndRecord::Size);
+  stream.WriteBuffer(DirComment.data(), Empty.CommentLen);
 }

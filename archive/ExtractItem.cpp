@@ -6,6 +6,7 @@
 #include <mutex>
 #include <random>
 
+#include "archive/DirManager.h"
 #include "archive/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -120,7 +121,6 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
     throw EXAException(19, {Path}, &A);
   }
   std::exception_ptr failure;
-  A.SkipFile = false;
   try {
     A.DecodeItem(Index, *output);
   } catch (...) {
@@ -129,7 +129,7 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
   output->SetDosDateTime(Item.DosDateTime());
   if (A.Options.FlushBuffers && IsOnRemovableDrive(Path)) output->Flush();
   output.reset();
-  if (failure || A.SkipFile || A.CancelRequested) {
+  if (failure || A.SkipFile() || A.CancelRequested()) {
     DeleteFile(target);
     if (failure) std::rethrow_exception(failure);
     return;
@@ -142,7 +142,7 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
 }  // namespace
 
 void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder) {
-  const TDirItem item = Directory->Items.ItemPtr(Index);
+  const TDirItem item = FDirectory->Items.ItemPtr(Index);
   std::string name = Name;
   std::string baseFolder = BaseFolder;
   uint32_t fileAttr = item.ExternalAttr;

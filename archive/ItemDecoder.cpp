@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "archive/Crc32.h"
+#include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 
@@ -23,7 +24,7 @@ int64_t ClampToSigned(uint64_t Value) {
 
 TXAVolumeNumberInfo ItemVolume(const TXABaseArchiver& Archiver, const TDirItem& Entry) {
   TXAVolumeNumberInfo volume;
-  const TXADirManager* dir = Archiver.Directory.get();
+  const TXADirManager* dir = Archiver.Directory();
   const bool zip64 = dir && dir->IsZip64;
   volume.SetNumber(zip64 ? int32_t(Entry.Zip64StartDisk) : int32_t(Entry.StartDisk));
   if (dir) volume.LastNumber = zip64 ? int32_t(dir->Zip64Locator.TotalDisks) - 1 : int32_t(dir->EndRecord.ThisDisk);
@@ -31,41 +32,54 @@ TXAVolumeNumberInfo ItemVolume(const TXABaseArchiver& Archiver, const TDirItem& 
 }
 
 void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
-  const int32_t count = Directory ? Directory->Items.Count() : 0;
+  const int32_t count = FDirectory ? FDirectory->Items.Count() : 0;
   if (Index < 0 || Index >= count) throw EXAException(16, this);
-  const TDirItem& entry = Directory->Items.ItemPtr(Index);
+  const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
   TXAVolumeNumberInfo volume = ItemVolume(*this, entry);
   OpenVolume(volume);
+  TStream& archive = CurrentVolume();
   // An offset no stream can reach reads as a header cut short.
   const uint64_t offset = entry.LocalHeaderOffset();
-  ArchiveStream->SetPosition(offset > uint64_t(ArchiveStream->Size()) ? ArchiveStream->Size() : int64_t(offset));
-  if (DecodeItemData(*ArchiveStream, Output, entry)) return;
-  if (CancelRequested || ExtractCorruptedFiles || SkipFile) return;
+  archive.SetPosition(offset > uint64_t(archive.Size()) ? archive.Size() : int64_t(offset));
+  if (DecodeItemData(archive, Output, entry)) return;
+  if (Run.CancelRequested || ExtractCorruptedFiles || Run.SkipFile) return;
   throw EXAException(8, this);
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {
-  return TItemDecoder(*this, Archive, Output, Entry).Decode();
+  Run.SkipFile = false;
+  TItemDecoder decoder(*this, Archive, Output, Entry);
+  const bool complete = decoder.Decode();
+  Run.SkipFile = decoder.Skipped();
+  return complete;
+}
+
+bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
+  if (!Run.ReportProgress) return false;
+  const TXAProcessOperation operation = Entry.CurrentOperation;
+  DoFileProgress(Entry.StoredName, operation, Share * 100, ppProcess);
+  if (Run.CancelRequested) return true;
+  const double overall = (Share + Run.DoneFileCount) / Run.SelectedFileCount * 100;
+  DoOverallProgress(operation, ppProcess, overall);
+  return Run.CancelRequested;
 }
 
 TItemDecoder::TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry)
-    : Archiver(Archiver), Archive(&Archive), Output(Output), Entry(Entry), Volume(ItemVolume(Archiver, Entry)) {}
+    : Archiver(Archiver), Given(Archive), Output(Output), Entry(Entry), Volume(ItemVolume(Archiver, Entry)) {}
 
 bool TItemDecoder::Decode() {
   uint8_t header[TLocalHeader::Size];
-  Archive->ReadBuffer(header, sizeof header);
+  Input().ReadBuffer(header, sizeof header);
   Local.Parse(header);
-  Archive->Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
+  Input().Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
 
   BytesToRead = ClampToSigned(Entry.CompressedSize());
-  const TXADirManager* dir = Archiver.Directory.get();
+  const TXADirManager* dir = Archiver.Directory();
   if (Archiver.SpanningMode() == smNone && dir) {
-    const int64_t position = Archive->Position();
+    const int64_t position = Input().Position();
     if (BytesToRead > dir->DirectoryStart - position) BytesToRead = dir->DirectoryStart - position;
   }
-  Archiver.ProgressTotal = BytesToRead;
-  Archiver.ProgressDone = 0;
-  Archiver.SkipFile = false;
+  ProgressTotal = BytesToRead;
 
   bool result;
   const uint16_t method = Entry.CompressionMethod;
@@ -82,18 +96,16 @@ bool TItemDecoder::Decode() {
 
 bool TItemDecoder::ReadFully(void* Buffer, int64_t Count) {
   auto* bytes = static_cast<uint8_t*>(Buffer);
-  int64_t got = Archive->Read(bytes, Count);
+  int64_t got = Input().Read(bytes, Count);
   while (got < Count) {
     if (Archiver.SpanningMode() == smNone) return false;
     if (Volume.LastNumber >= 0 && Volume.Number >= Volume.LastNumber) return false;
-    const std::string previous = Archiver.CurrentVolumeName;
     Volume.SetNumber(Volume.Number + 1);
-    Archiver.OpenVolume(Volume);
     // A next volume that names the same file would read it again from its start, forever.
-    if (Archiver.CurrentVolumeName == previous) return false;
-    Archive = Archiver.ArchiveStream.get();
-    Archive->SetPosition(0);
-    const int64_t more = Archive->Read(bytes + got, Count - got);
+    if (!Archiver.OpenVolume(Volume)) return false;
+    OnNextVolume = true;
+    Input().SetPosition(0);
+    const int64_t more = Input().Read(bytes + got, Count - got);
     if (more <= 0) return false;
     got += more;
   }
@@ -101,15 +113,16 @@ bool TItemDecoder::ReadFully(void* Buffer, int64_t Count) {
 }
 
 bool TItemDecoder::ProgressCancelled() {
-  Archiver.ProgressDone = Consumed;
-  if (!Archiver.ReportProgress) return false;
-  const double share = double(Archiver.ProgressDone / Archiver.ProgressTotal);
-  const TXAProcessOperation operation = Entry.CurrentOperation;
-  Archiver.DoFileProgress(Entry.StoredName, operation, share * 100, ppProcess);
-  if (Archiver.CancelRequested) return true;
-  const double overall = (share + Archiver.DoneFileCount) / Archiver.SelectedFileCount * 100;
-  Archiver.DoOverallProgress(operation, ppProcess, overall);
-  return Archiver.CancelRequested;
+  const double share = double(static_cast<long double>(Consumed) / static_cast<long double>(ProgressTotal));
+  return Archiver.ReportItemProgress(Entry, share);
+}
+
+bool TItemDecoder::AskPassword(const std::function<bool()>& PasswordFits) {
+  while (!PasswordFits()) {
+    Archiver.DoPassword(Entry.StoredName, Archiver.Password, Skip);
+    if (Skip) return false;
+  }
+  return true;
 }
 
 bool TItemDecoder::Emit(const uint8_t* Data, uint64_t Count) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,8 @@ public:
   TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry);
   // True when the output is complete and its length and CRC-32 match the entry.
   bool Decode();
+  // Whether the password question asked to skip the item.
+  bool Skipped() const { return Skip; }
 
 private:
   bool DecodeZipData();
@@ -41,6 +44,11 @@ private:
   bool InflateChunk(uint8_t* Buffer, int64_t Count);
   // Reads Count bytes, moving on to the next volumes of a spanned archive.
   bool ReadFully(void* Buffer, int64_t Count);
+  // The stream the item is read from: the one given, until the item continues on the next
+  // volume, which the component then holds.
+  TStream& Input() { return OnNextVolume ? Archiver.CurrentVolume() : Given; }
+  // Asks for the password until it fits or the question asks to skip; false on a skip.
+  bool AskPassword(const std::function<bool()>& PasswordFits);
   // Reports the progress of the bytes consumed; true when a handler asked to cancel.
   bool ProgressCancelled();
   // Feeds the CRC-32 and writes; false on a short write or when the output would pass the
@@ -51,7 +59,8 @@ private:
   size_t OutputLimit() const { return size_t(std::min<uint64_t>(OutputRoomLeft(), SIZE_MAX - 1)) + 1; }
 
   TXABaseArchiver& Archiver;
-  TStream* Archive;
+  TStream& Given;
+  bool OnNextVolume = false;
   TStream& Output;
   const TDirItem& Entry;
   TXAVolumeNumberInfo Volume;
@@ -59,6 +68,9 @@ private:
   uint32_t Crc = 0xFFFFFFFF;
   int64_t BytesToRead = 0;
   int64_t Consumed = 0;
+  // The measure of the progress share: the bytes to read, or for the block format the archive's size.
+  int64_t ProgressTotal = 0;
+  bool Skip = false;
   uint64_t Written = 0;
   uint64_t MemoryLimit = 0;
   std::optional<TTraditionalKeys> Keys;

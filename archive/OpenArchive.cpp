@@ -1,6 +1,7 @@
 // Opening an existing archive: self-extracting files, multi-volume sets and each volume's file.
 #include <tuple>
 
+#include "archive/DirManager.h"
 #include "archive/VolumeNaming.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -28,7 +29,7 @@ private:
 
 void TXABaseArchiver::OpenExistingArchive() {
   FSpanningMode = smNone;
-  VolumeInfo.Reset();
+  FVolumeInfo.Reset();
   {
     TDamagedArchivesHold hold(OpenDamagedArchives);
     if (ContainsExe(ExtractFileExt(FileName)))
@@ -36,27 +37,27 @@ void TXABaseArchiver::OpenExistingArchive() {
     else
       ProbeLastVolume();
   }
-  if (!Directory->HasEndRecord()) {
-    ArchiveStream.reset();
+  if (!FDirectory->HasEndRecord(OpenDamagedArchives)) {
+    FArchiveStream.reset();
     throw EXAException(48, this);
   }
-  Directory->ReadDirectory();
+  FDirectory->ReadDirectory(DirSettings());
 }
 
 void TXABaseArchiver::OpenSelfExtracting() {
-  VolumeInfo.SetLast();
-  OpenVolume(VolumeInfo);
-  Directory = std::make_unique<TXADirManager>(ArchiveStream.get(), this, false);
-  if (Directory->HasEndRecord()) {
+  FVolumeInfo.SetLast();
+  OpenVolume(FVolumeInfo);
+  FDirectory = std::make_unique<TXADirManager>(Volumes());
+  if (FDirectory->HasEndRecord(OpenDamagedArchives)) {
     DetectMultiVolume();
     return;
   }
-  Directory.reset();
+  FDirectory.reset();
   FSpanningMode = smSplitting;
   if (FileExists(SplitVolumeName(FileName, -1))) {
-    VolumeInfo.Reset();
-    VolumeInfo.SetLast();
-    OpenVolume(VolumeInfo);
+    FVolumeInfo.Reset();
+    FVolumeInfo.SetLast();
+    OpenVolume(FVolumeInfo);
   }
   FSpanningMode = smNone;
   ProbeLastVolume();
@@ -67,29 +68,29 @@ void TXABaseArchiver::ProbeLastVolume() {
   using TRound = std::tuple<TXASpanningMode, bool, std::string>;
   TRound previous{smNone, false, ""};
   for (bool firstRound = true;; firstRound = false) {
-    Directory.reset();
-    VolumeInfo.Reset();
-    VolumeInfo.SetLast();
+    FDirectory.reset();
+    FVolumeInfo.Reset();
+    FVolumeInfo.SetLast();
     if (!FileExists(FileName) && IsRemovableDrive(FileName)) FSpanningMode = smSpanning;
-    OpenVolume(VolumeInfo);
-    Directory = std::make_unique<TXADirManager>(ArchiveStream.get(), this, false);
-    const bool found = Directory->HasEndRecord();
+    OpenVolume(FVolumeInfo);
+    FDirectory = std::make_unique<TXADirManager>(Volumes());
+    const bool found = FDirectory->HasEndRecord(OpenDamagedArchives);
     DetectMultiVolume();
     if (found || FSpanningMode == smNone) return;
-    const TRound round{FSpanningMode, SpanningOptions.AdvancedNaming, CurrentVolumeName};
+    const TRound round{FSpanningMode, SpanningOptions.AdvancedNaming, FCurrentVolumeName};
     if (!firstRound && round == previous) return;
     previous = round;
   }
 }
 
 void TXABaseArchiver::DetectMultiVolume() {
-  const TEndRecord& End = Directory->EndRecord;
+  const TEndRecord& End = FDirectory->EndRecord;
   const int32_t disk = End.ThisDisk;
   if (End.Signature == 0) {
     FSpanningMode = IsRemovableDrive(FileName) ? smSpanning : smNone;
     return;
   }
-  if (Directory->EndRecordFound && disk == 0) {
+  if (FDirectory->EndRecordFound && disk == 0) {
     FSpanningMode = smNone;
     return;
   }
@@ -122,11 +123,19 @@ std::string TXABaseArchiver::VolumeFileName(const TXAVolumeNumberInfo& Volume) {
   return name;
 }
 
-void TXABaseArchiver::OpenVolume(TXAVolumeNumberInfo& Volume) {
-  if (FSpanningMode == smNone && ArchiveStream) return;
+bool TXABaseArchiver::OpenVolume(TXAVolumeNumberInfo& Volume) {
+  if (FSpanningMode == smNone && FArchiveStream) return false;
   const std::string name = VolumeFileName(Volume);
-  VolumeInfo = Volume;
-  if (ArchiveStream && name == CurrentVolumeName) return;
-  ArchiveStream = std::make_unique<TFileStream>(name, StreamOpenMode);
-  CurrentVolumeName = name;
+  FVolumeInfo = Volume;
+  if (FArchiveStream && name == FCurrentVolumeName) return false;
+  FArchiveStream = std::make_unique<TFileStream>(name, FStreamOpenMode);
+  FCurrentVolumeName = name;
+  return true;
 }
+
+TStream& TXABaseArchiver::CurrentVolume() {
+  if (!FArchiveStream) throw EXAException(13, this);
+  return *FArchiveStream;
+}
+
+TXADirSettings TXABaseArchiver::DirSettings() const { return {FSpanningMode == smNone, Options.OEMFileNames}; }

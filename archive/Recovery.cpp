@@ -6,7 +6,6 @@
 #include "archive/ForwardScanner.h"
 #include "archive/LittleEndian.h"
 #include "archive/XAExcept.h"
-#include "archive/Xanarc.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -55,21 +54,20 @@ TDirItem ItemFromLocalHeader(const TLocalHeader& Header, int64_t Position) {
 }  // namespace
 
 int64_t TXADirManager::FindLocalHeader(int64_t From) {
-  TForwardScanner Scanner(*Stream, SigLocalHeader, ScanWindow);
-  return LocalHeaderAt(Scanner, *Stream, From);
+  TForwardScanner Scanner(Stream(), SigLocalHeader, ScanWindow);
+  return LocalHeaderAt(Scanner, Stream(), From);
 }
 
 bool TXADirManager::FindDataDescriptor(int64_t From, uint8_t (&Descriptor)[16]) {
-  TForwardScanner Scanner(*Stream, SigDataDescriptor, ScanWindow);
-  return DataDescriptorAt(Scanner, *Stream, From, Descriptor);
+  TForwardScanner Scanner(Stream(), SigDataDescriptor, ScanWindow);
+  return DataDescriptorAt(Scanner, Stream(), From, Descriptor);
 }
 
-void TXADirManager::RecoverFromLocalHeaders() {
-  TStream& S = *Stream;
+void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
+  TStream& S = Stream();
   TForwardScanner Headers(S, SigLocalHeader, ScanWindow);
   TForwardScanner Descriptors(S, SigDataDescriptor, ScanWindow);
   const int64_t size = S.Size();
-  const bool oemNames = Archiver->Options.OEMFileNames;
   int64_t q = LocalHeaderAt(Headers, S, 0);
   if (q < 0) throw EXAException(35, nullptr);
   for (; q >= 0; q = LocalHeaderAt(Headers, S, q + 4)) {
@@ -85,7 +83,7 @@ void TXADirManager::RecoverFromLocalHeaders() {
     if (nameLen > 0 && size - (q + TLocalHeader::Size) >= nameLen) {
       std::string raw(size_t(nameLen), '\0');
       S.ReadBuffer(raw.data(), nameLen);
-      Item.StoredName = ApplyNameRule(raw, oemNames, (Header.GeneralFlags & Utf8NameFlag) != 0);
+      Item.StoredName = ApplyNameRule(raw, OemFileNames, (Header.GeneralFlags & Utf8NameFlag) != 0);
     }
     uint8_t descriptor[DescriptorSize];
     if ((Header.GeneralFlags & DataDescriptorFlag) != 0 && DataDescriptorAt(Descriptors, S, q, descriptor)) {

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "archive/DirManager.h"
 #include "archive/FoundItem.h"
 #include "archive/StoredNameParts.h"
 #include "archive/XAExcept.h"
@@ -55,11 +56,11 @@ int32_t SearchFrom(const TXADirArray& Items, int32_t From, const TInternalSearch
 }
 
 void RequireOpen(const TXABaseArchiver& Archiver) {
-  if (!Archiver.IsOpen || !Archiver.Directory) throw EXAException(NotOpenError, &Archiver);
+  if (!Archiver.IsOpen() || !Archiver.Directory()) throw EXAException(NotOpenError, &Archiver);
 }
 
 bool FindFrom(const TXABaseArchiver& Archiver, int32_t From, TXAArchiveItem& Item) {
-  const TXADirArray& items = Archiver.Directory->Items;
+  const TXADirArray& items = Archiver.Directory()->Items;
   const int32_t found = SearchFrom(items, From, Item.SearchRec, Archiver.Options.Recurse);
   if (found < 0) return false;
   FillFoundItem(items.ItemPtr(found), found, Item);
@@ -89,9 +90,9 @@ bool TXABaseArchiver::FindNext(TXAArchiveItem& Item) {
 void TXABaseArchiver::SelectItems(const std::string& FileMask, int32_t SearchAttr,
                                   const std::string& ExclusionMask) {
   RequireOpen(*this);
-  Directory->Items.ClearSelection();
+  FDirectory->Items.ClearSelection();
   TXAArchiveItem item;
   for (bool found = FindFirst(FileMask, item, SearchAttr, ExclusionMask); found; found = FindNext(item)) {
-    Directory->Items.ItemPtr(item.SearchRec.ItemIndex).Selected = true;
+    FDirectory->Items.ItemPtr(item.SearchRec.ItemIndex).Selected = true;
   }
 }

@@ -34,20 +34,20 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
     return;
   }
   const TDirItem& First = Items.ItemPtr(0);
-  const int64_t saved = Stream->Position();
-  const uint64_t size = uint64_t(Stream->Size());
-  TForwardScanner Scanner(*Stream, SigLocalHeader, StubScanWindow);
+  const int64_t saved = Stream().Position();
+  const uint64_t size = uint64_t(Stream().Size());
+  TForwardScanner Scanner(Stream(), SigLocalHeader, StubScanWindow);
   uint64_t start = First.LocalHeaderOffset();
   while (start < size) {
     const int64_t q = Scanner.Find(int64_t(start));
     if (q < 0) break;
-    if (LocalHeaderMatches(*Stream, q, First)) {
+    if (LocalHeaderMatches(Stream(), q, First)) {
       StubSize = q;
       break;
     }
     start = uint64_t(q) + 1;
   }
-  Stream->SetPosition(saved);
+  Stream().SetPosition(saved);
 }
 
 bool TXADirManager::OffsetsAreAbsolute() const {

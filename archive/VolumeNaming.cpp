@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Paths.h"
 
@@ -17,7 +18,7 @@ std::string TXABaseArchiver::SplitVolumeName(const std::string& ArchiveName, int
   const std::string ext = ExtractFileExt(ArchiveName);
   const std::string name = ExtractFileName(ArchiveName);
   const std::string base = folder + name.substr(0, name.size() - ext.size());
-  const bool selfExtracting = (Directory && Directory->StubSize != 0) || !SFXStub.empty() || ContainsExe(ext);
+  const bool selfExtracting = (FDirectory && FDirectory->StubSize != 0) || !SFXStub.empty() || ContainsExe(ext);
 
   if (VolumeIndex == -1) return selfExtracting ? base + ".ZIP" : ArchiveName;
   if (VolumeIndex == 0 && selfExtracting) return base + ".exe";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -108,11 +109,11 @@ void TXABaseArchiver::SetCompressionMode(int Value) {
 std::string TXABaseArchiver::CurrentVersion() const { return "2.65 "; }
 
 void TXABaseArchiver::SetSpanningMode(TXASpanningMode Value) {
-  if (IsOpen) throw Exception("Cannot set spanning mode on open archive");
+  if (FIsOpen) throw Exception("Cannot set spanning mode on open archive");
   FSpanningMode = Value;
 }
 
-void TXABaseArchiver::UpdateNewItemMethod() { NewItemMethod = 0xFFFF; }
+void TXABaseArchiver::UpdateNewItemMethod() { FNewItemMethod = 0xFFFF; }
 
 void TXABaseArchiver::OpenArchive(uint16_t Mode) {
   if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(10, this);
@@ -120,19 +121,20 @@ void TXABaseArchiver::OpenArchive(uint16_t Mode) {
     throw EXAException(12, {FileName}, this);
   if (Mode != CreateMode && FInMemory) throw EXAException(28, {FileName}, this);
   CloseArchive();
-  StreamOpenMode = Mode;
+  FStreamOpenMode = Mode;
   if (FInMemory) {
-    ArchiveStream = std::make_unique<TMemoryStream>();
-    Directory = std::make_unique<TXADirManager>(ArchiveStream.get(), this, true);
+    FArchiveStream = std::make_unique<TMemoryStream>();
+    FDirectory = std::make_unique<TXADirManager>(Volumes());
+    FVolumeInfo.SetFirst();
   } else if (Mode == CreateMode) {
-    VolumeInfo.SetFirst();
-    ArchiveStream = std::make_unique<TFileStream>(FileName, fmCreate);
-    CurrentVolumeName = FileName;
-    Directory = std::make_unique<TXADirManager>(ArchiveStream.get(), this, true);
+    FVolumeInfo.SetFirst();
+    FArchiveStream = std::make_unique<TFileStream>(FileName, fmCreate);
+    FCurrentVolumeName = FileName;
+    FDirectory = std::make_unique<TXADirManager>(Volumes());
   } else {
     OpenExistingArchive();
   }
-  IsOpen = true;
+  FIsOpen = true;
   if (AfterOpen) AfterOpen(this);
 }
 
@@ -149,31 +151,33 @@ void TXABaseArchiver::OpenArchive() {
 }
 
 void TXABaseArchiver::FinishEmptyArchive() {
-  if (ArchiveStream && Directory && ArchiveStream->Size() == 0) Directory->WriteDirectory();
+  // Only an archive made here is finished: an empty volume of an existing set stays as it is.
+  if (FStreamOpenMode != CreateMode && !FInMemory) return;
+  if (FArchiveStream && FDirectory && FArchiveStream->Size() == 0) FDirectory->WriteDirectory();
 }
 
 void TXABaseArchiver::CloseArchive() {
-  if (IsOpen) {
+  if (FIsOpen) {
     try {
       FinishEmptyArchive();
     } catch (...) {
       // Closing always completes; a failed write leaves the file as it is.
     }
-    IsOpen = false;
+    FIsOpen = false;
   }
-  ArchiveStream.reset();
-  Directory.reset();
+  FArchiveStream.reset();
+  FDirectory.reset();
 }
 
 void TXABaseArchiver::SetInMemory(bool Value) {
   if (Value == FInMemory) return;
-  if (IsOpen) {
+  if (FIsOpen) {
     if (FInMemory) {
       if (FileName.empty()) throw EXAException(29, this);
       // A new archive that is still empty gets its end record first, so the file is valid.
       FinishEmptyArchive();
       TFileStream File(FileName, fmCreate);
-      File.CopyFrom(*ArchiveStream, 0);
+      File.CopyFrom(*FArchiveStream, 0);
     }
     CloseArchive();
     FInMemory = Value;
@@ -222,4 +226,4 @@ TXanarc::TXanarc(TComponent* AOwner) : TXABaseArchiver(AOwner) {
   UpdateNewItemMethod();
 }
 
-void TXanarc::UpdateNewItemMethod() { NewItemMethod = CompressionMode() != 0 ? 8 : 0; }
+void TXanarc::UpdateNewItemMethod() { FNewItemMethod = CompressionMode() != 0 ? 8 : 0; }

@@ -1,17 +1,22 @@
 // The archive component as the updater and xanarc see it: options, properties, events, run state.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "archive/DirManager.h"
+#include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
 #include "platform/Component.h"
 
 class TStream;
+class TXADirManager;
+struct TXADirSettings;
+struct TDirItem;
 struct TXAArchiveItem;
+class TItemDecoder;
 
 class TXAOptions : public TPersistent {
 public:
@@ -45,27 +50,10 @@ private:
   int64_t FCustomVolumeSize = 0;
 };
 
-class TXAVolumeNumberInfo {
-public:
-  enum : uint8_t { vkFirst = 0, vkLast = 1, vkNumbered = 2, vkUnknown = 3 };
-  TXAVolumeNumberInfo() { Reset(); }
-  void Reset();
-  void SetFirst();
-  void SetLast();
-  void SetNumber(int32_t n);
-  bool IsFirst() const;
-  bool IsLast() const;
-  bool SameVolume(const TXAVolumeNumberInfo& Other) const;
-
-  uint8_t Kind = vkUnknown;
-  int32_t Number = -1;
-  int32_t LastNumber = -1;
-};
-
 // The process-wide recursive lock that serialises ProcessFiles runs of all instances.
 std::recursive_mutex& ProcessLock();
 
-class TXABaseArchiver : public TComponent {
+class TXABaseArchiver : public TComponent, private TXAVolumeSource {
 public:
   explicit TXABaseArchiver(TComponent* AOwner = nullptr);
   ~TXABaseArchiver() override;
@@ -162,36 +150,64 @@ public:
                            const std::string& OriginalFileName);
   virtual void DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment);
 
-  // Opening procedure helpers (existing archives).
-  void OpenExistingArchive();
-  void DetectMultiVolume();
   std::string SplitVolumeName(const std::string& ArchiveName, int32_t VolumeIndex) const;
-  // Opens the volume VolumeInfo names; for a single file only opens FileName when no stream is open.
-  void OpenVolume(TXAVolumeNumberInfo& Volume);
 
-  // State, in declaration order.
-  int32_t BatchDepth = 0;
-  bool IsOpen = false;
-  std::string CurrentVolumeName;
-  TXAVolumeNumberInfo VolumeInfo;
-  uint16_t StreamOpenMode = 0;
-  int32_t DoneFileCount = 0;
-  int32_t SelectedFileCount = 0;
-  bool CancelRequested = false;
-  bool ReportProgress = false;
-  bool SkipFile = false;
+  // Open when the archive is rebuilt from its local headers when its end record is missing.
   bool OpenDamagedArchives = true;
-  long double ProgressDone = 0;
-  long double ProgressTotal = 0;
-  std::unique_ptr<TXADirManager> Directory;
-  uint16_t NewItemMethod = 0xFFFF;
-  std::unique_ptr<TStream> ArchiveStream;
+
+  // State, read-only from outside; the component alone changes it.
+  bool IsOpen() const { return FIsOpen; }
+  int32_t BatchDepth() const { return FBatchDepth; }
+  const std::string& CurrentVolumeName() const { return FCurrentVolumeName; }
+  const TXAVolumeNumberInfo& VolumeInfo() const { return FVolumeInfo; }
+  uint16_t StreamOpenMode() const { return FStreamOpenMode; }
+  uint16_t NewItemMethod() const { return FNewItemMethod; }
+  // The directory of the open archive, or none.
+  TXADirManager* Directory() const { return FDirectory.get(); }
+  // The current volume of the open archive, or none. Opening another volume replaces it, so
+  // callers ask again instead of keeping it.
+  TStream* ArchiveStream() const { return FArchiveStream.get(); }
+  // The last ProcessFiles run: selected items, items finished, whether it was cancelled, and
+  // whether the last decoded item was skipped at the password question.
+  int32_t DoneFileCount() const { return Run.DoneFileCount; }
+  int32_t SelectedFileCount() const { return Run.SelectedFileCount; }
+  bool CancelRequested() const { return Run.CancelRequested; }
+  bool SkipFile() const { return Run.SkipFile; }
 
 protected:
+  friend class TItemDecoder;
   // ProcessFiles without the lock.
   void RunDriver(TXAProcessOperation Operation);
   // The checks and the selection that start an extraction.
   void PrepareExtraction(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
+  enum class TAttemptOutcome { Done, Refused, Cancelled };
+
+  struct TRunState {
+    int32_t DoneFileCount = 0;
+    int32_t SelectedFileCount = 0;
+    // The Cancel argument of both progress events.
+    bool CancelRequested = false;
+    bool ReportProgress = false;
+    bool SkipFile = false;
+  };
+
+  void OpenExistingArchive();
+  void DetectMultiVolume();
+  // Makes Volume the current volume; for a single file only opens FileName when no stream is
+  // open. False when the current volume stays the same file.
+  bool OpenVolume(TXAVolumeNumberInfo& Volume);
+  TStream& CurrentVolume() override;
+  bool SwitchVolume(TXAVolumeNumberInfo& Volume) override { return OpenVolume(Volume); }
+  // The settings the directory reads now.
+  TXADirSettings DirSettings() const;
+  TXAVolumeSource& Volumes() { return *this; }
+  // The decoder's progress report for an item of which Share is consumed; true when a handler
+  // asked to cancel.
+  bool ReportItemProgress(const TDirItem& Entry, double Share);
+  void FireProgress(TXAProgressPhase Phase, const std::function<void(bool&)>& Handler);
+  TAttemptOutcome AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name);
+  bool ProcessItem(int32_t Index, TXAProcessOperation Operation, bool& Aborted);
+
   // Gives a new archive whose stream is still empty the end record of an empty archive.
   void FinishEmptyArchive();
   // The open procedure's probing loop: reads the last volume until its end record is found or
@@ -209,6 +225,16 @@ protected:
   std::vector<std::string> FFileMasks;
   std::vector<std::string> FExclusionMasks;
   std::vector<std::string> FNoCompressionMasks;
+
+  bool FIsOpen = false;
+  int32_t FBatchDepth = 0;
+  std::string FCurrentVolumeName;
+  TXAVolumeNumberInfo FVolumeInfo;
+  uint16_t FStreamOpenMode = 0;
+  uint16_t FNewItemMethod = 0xFFFF;
+  TRunState Run;
+  std::unique_ptr<TXADirManager> FDirectory;
+  std::unique_ptr<TStream> FArchiveStream;
 };
 
 // The ZIP archive component.

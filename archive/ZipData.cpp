@@ -65,22 +65,21 @@ bool TItemDecoder::DecodeZipData() {
 
 bool TItemDecoder::PrepareDecryption() {
   BytesToRead -= TraditionalHeaderSize;
-  const int64_t headerStart = Archive->Position();
+  const int64_t headerStart = Input().Position();
   const uint8_t check = (Local.GeneralFlags & FlagDataDescriptor) ? uint8_t(Local.LastModTime >> 8)
                                                                   : uint8_t(Local.DataCrc >> 24);
-  for (;;) {
-    Archive->SetPosition(headerStart);
+  bool cut = false;
+  const bool fits = AskPassword([&] {
+    Input().SetPosition(headerStart);
     uint8_t header[TraditionalHeaderSize];
-    if (Archive->Read(header, sizeof header) != sizeof header) return false;
+    if (Input().Read(header, sizeof header) != sizeof header) return cut = true;
     TTraditionalKeys keys(Archiver.Password);
     keys.Decrypt(header, sizeof header);
-    if (header[TraditionalHeaderSize - 1] == check) {
-      Keys = keys;
-      return true;
-    }
-    Archiver.DoPassword(Entry.StoredName, Archiver.Password, Archiver.SkipFile);
-    if (Archiver.SkipFile) return false;
-  }
+    if (header[TraditionalHeaderSize - 1] != check) return false;
+    Keys = keys;
+    return true;
+  });
+  return fits && !cut;
 }
 
 // Inflates one chunk that lies at Buffer + 2; the first chunk gets the synthetic zlib header in

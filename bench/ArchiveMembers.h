@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Stream.h"
 
@@ -16,9 +17,9 @@ struct TArchiveMember {
 
 inline std::vector<TArchiveMember> ArchiveMembers(TXanarc& Archiver) {
   std::vector<TArchiveMember> members;
-  TStream& stream = *Archiver.ArchiveStream;
-  for (int32_t i = 0; i < Archiver.Directory->Items.Count(); ++i) {
-    const TDirItem& e = Archiver.Directory->Items.ItemPtr(i);
+  TStream& stream = *Archiver.ArchiveStream();
+  for (int32_t i = 0; i < Archiver.Directory()->Items.Count(); ++i) {
+    const TDirItem& e = Archiver.Directory()->Items.ItemPtr(i);
     uint8_t header[TLocalHeader::Size];
     stream.SetPosition(int64_t(e.LocalHeaderOffset()));
     stream.ReadBuffer(header, sizeof header);

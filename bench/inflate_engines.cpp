@@ -119,7 +119,7 @@ std::vector<TPackedMember> LoadDeflated(const std::string& Path) {
   archiver.FileName = Path;
   archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
   std::vector<TPackedMember> packed;
-  TStream& stream = *archiver.ArchiveStream;
+  TStream& stream = *archiver.ArchiveStream();
   for (const TArchiveMember& m : ArchiveMembers(archiver)) {
     if (m.Method != 8) continue;
     TPackedMember p{std::vector<uint8_t>(m.Packed), m.Unpacked, m.Crc};

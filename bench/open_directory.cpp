@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
       Archive.FileName = argv[1];
       const auto start = std::chrono::steady_clock::now();
       Archive.OpenArchive(0x20);
-      items = Archive.Directory->Items.Count();
+      items = Archive.Directory()->Items.Count();
       Archive.CloseArchive();
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       if (took.count() < best) best = took.count();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/NullStream.h"
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
@@ -18,7 +19,7 @@ std::string InputPath() {
 }
 
 void DecodeAll(TXanarc& Archiver) {
-  const int32_t count = Archiver.Directory->Items.Count();
+  const int32_t count = Archiver.Directory()->Items.Count();
   for (int32_t i = 0; i < count; ++i) {
     TNullStream nowhere;
     try {

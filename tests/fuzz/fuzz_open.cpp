@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/XAExcept.h"
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Stream.h"
 
@@ -35,7 +36,7 @@ size_t OpenAndRead(const std::string& Path, bool Repair) {
   size_t total = 0;
   try {
     Archive.OpenArchive(0x20);
-    const TXADirArray& Items = Archive.Directory->Items;
+    const TXADirArray& Items = Archive.Directory()->Items;
     for (int32_t i = 0; i < Items.Count(); ++i) {
       const TDirItem& Item = Items.ItemPtr(i);
       total += Item.StoredName.size() + Item.ItemComment.size() + Item.Extras.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/XAExcept.h"
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Stream.h"
@@ -25,11 +26,17 @@ public:
     EXPECT_EQ(Phase, ppProcess);
     ProgressName = Name;
     FileProgress.push_back(Progress);
-    if (CancelAtReport == FileProgress.size()) CancelRequested = true;
+    if (CancelAtReport == FileProgress.size()) Run.CancelRequested = true;
   }
   void DoOverallProgress(TXAProcessOperation, TXAProgressPhase Phase, double Progress) override {
     EXPECT_EQ(Phase, ppProcess);
     OverallProgress.push_back(Progress);
+  }
+  // Decoding as inside a ProcessFiles run of Selected items of which Done are finished.
+  void StartRun(int32_t Selected, int32_t Done = 0) {
+    Run.ReportProgress = true;
+    Run.SelectedFileCount = Selected;
+    Run.DoneFileCount = Done;
   }
   std::string ProgressName;
   std::vector<double> FileProgress;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/SafePath.h"
+#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -48,6 +49,12 @@ public:
 inline const char* PhaseName(TXAProgressPhase Phase) {
   return Phase == ppStart ? "start" : Phase == ppProcess ? "process" : "end";
 }
+
+// The writer side is not built: this stands in for its batch update.
+class TBatchingArchiver : public TXanarc {
+public:
+  void SetBatchDepth(int32_t Depth) { FBatchDepth = Depth; }
+};
 
 class ExtractFixture : public ::testing::Test {
 protected:
@@ -115,7 +122,7 @@ protected:
   static std::string N(const std::string& StoredName) { return ToPathDelim(StoredName); }
 
   TempDir Tmp;
-  TXanarc Archiver;
+  TBatchingArchiver Archiver;
   std::string Base;
   ScriptedDialogs Dialogs;
   IDialogs* Previous = nullptr;

@@ -86,7 +86,7 @@ private:
     if (!Claims.Take(item, Worker) || !Reports.AwaitEarlierStarts(item)) return false;
     CurrentItem = item;
     StartMarked = false;
-    DoneBefore = Archiver.DoneFileCount;
+    DoneBefore = Archiver.DoneFileCount();
     return true;
   }
 
@@ -98,7 +98,7 @@ private:
 
   void EndItem(bool EndsRun) {
     if (CurrentItem < 0) return;
-    Current.Good = Archiver.DoneFileCount > DoneBefore && !Current.Skipped && !EndsRun;
+    Current.Good = Archiver.DoneFileCount() > DoneBefore && !Current.Skipped && !EndsRun;
     Reports.Finish(CurrentItem, std::move(Current), EndsRun);
     Current = TItemReport{};
     CurrentItem = -1;
@@ -167,7 +167,7 @@ int RunExtract(const TCommandLine& Args) {
   RunBeside(
       int(runs.size()), [&](int i) { runs[i]->Run(mask, runs.size() == 1); },
       [&] { tally = PrintReports(reports, selected.size()); });
-  tally.Selected = instances[0]->SelectedFileCount;
+  tally.Selected = instances[0]->SelectedFileCount();
   if (!Args.Has("-q")) std::printf("%s\n", SummaryLine(tally, "extracted").c_str());
   return tally.ExitStatus();
 }

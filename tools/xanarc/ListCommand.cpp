@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "archive/DirManager.h"
 #include "archive/Selection.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
@@ -111,7 +112,7 @@ int List(const TCommandLine& Args) {
   TXAArchiveItem found;
   TFieldLines lines;
   for (bool ok = archiver.FindFirst(mask, found, 10431, ""); ok; ok = archiver.FindNext(found)) {
-    const TDirItem& item = archiver.Directory->Items.ItemPtr(found.SearchRec.ItemIndex);
+    const TDirItem& item = archiver.Directory()->Items.ItemPtr(found.SearchRec.ItemIndex);
     if (!table) {
       lines.Add(item);
       continue;

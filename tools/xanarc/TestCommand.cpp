@@ -20,13 +20,13 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword) {
   TNullStream nowhere;
   try {
     Archiver.DecodeItem(Index, nowhere);
-    report.Good = !Archiver.SkipFile;
-    report.Skipped = Archiver.SkipFile;
+    report.Good = !Archiver.SkipFile();
+    report.Skipped = Archiver.SkipFile();
     text = report.Good ? "OK" : HavePassword ? "skipped: wrong password" : "skipped: encrypted";
   } catch (const std::exception& e) {
     text = e.what();
   }
-  report.Out = Archiver.Directory->Items.ItemPtr(Index).StoredName + "\t" + text + "\n";
+  report.Out = Archiver.Directory()->Items.ItemPtr(Index).StoredName + "\t" + text + "\n";
   return report;
 }
 
@@ -42,7 +42,7 @@ int RunTest(const TCommandLine& Args) {
   auto first = std::make_unique<TXanarc>();
   setup(*first);
   if (!OpenForReading(*first, path)) return ExitTrouble;
-  std::vector<int32_t> items(first->Directory->Items.Count());
+  std::vector<int32_t> items(first->Directory()->Items.Count());
   for (size_t i = 0; i < items.size(); ++i) items[i] = int32_t(i);
   const std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(first), workers, setup);
   TOrderedReports reports(items);

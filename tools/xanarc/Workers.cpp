@@ -42,7 +42,7 @@ std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> F
 
 std::vector<int32_t> SelectedItems(const TXanarc& Archiver) {
   std::vector<int32_t> selected;
-  const TXADirArray& items = Archiver.Directory->Items;
+  const TXADirArray& items = Archiver.Directory()->Items;
   for (int32_t i = 0; i < items.Count(); ++i)
     if (items.ItemPtr(i).Selected) selected.push_back(i);
   return selected;
@@ -52,7 +52,7 @@ namespace {
 
 std::vector<int32_t> GroupsOf(const TXanarc& Archiver) {
   std::vector<TStoredItem> items;
-  const TXADirArray& all = Archiver.Directory->Items;
+  const TXADirArray& all = Archiver.Directory()->Items;
   for (int32_t i = 0; i < all.Count(); ++i) {
     const std::string& name = all.ItemPtr(i).StoredName;
     // An item is taken for a folder only when its name says so: one marked by its attributes

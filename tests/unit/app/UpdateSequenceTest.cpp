@@ -44,7 +44,7 @@ TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemBelowTheUpdaterFolder) {
 
   EXPECT_EQ(test::TempDir::Read(Temp.Path("velanto.exe")), "new program");
   EXPECT_EQ(test::TempDir::Read(Temp.Path("docs/lisez-moi.txt")), "notes");
-  EXPECT_FALSE(Form.Xanarc1->IsOpen);
+  EXPECT_FALSE(Form.Xanarc1->IsOpen());
   EXPECT_TRUE(FileExists(Temp.Path("velanto-as.zip")));  // the sequence deletes it, not the installation
 }
 

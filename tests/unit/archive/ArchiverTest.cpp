@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
@@ -26,13 +27,13 @@ TEST(Archiver, FreshComponentHasItsDefaults) {
   TXanarc x;
   EXPECT_EQ(x.CompressionLevel(), clFastest);
   EXPECT_EQ(x.CompressionMode(), 1);
-  EXPECT_EQ(x.NewItemMethod, 8);
+  EXPECT_EQ(x.NewItemMethod(), 8);
   EXPECT_EQ(x.Zip64Mode, zmDisabled);
   EXPECT_EQ(x.SpanningMode(), smNone);
   EXPECT_EQ(x.CurrentVersion(), "2.65 ");
   EXPECT_FALSE(x.ExtractCorruptedFiles);
   EXPECT_FALSE(x.InMemory());
-  EXPECT_FALSE(x.IsOpen);
+  EXPECT_FALSE(x.IsOpen());
   EXPECT_TRUE(x.OpenDamagedArchives);
   EXPECT_EQ(x.Options.StorePath, spRelativePath);
   EXPECT_TRUE(x.Options.Recurse);
@@ -45,13 +46,13 @@ TEST(Archiver, FreshComponentHasItsDefaults) {
   EXPECT_EQ(x.SpanningOptions.FirstVolumeSize, 0);
   EXPECT_EQ(x.SpanningOptions.VolumeSize, vsAutoDetect);
   EXPECT_EQ(x.SpanningOptions.CustomVolumeSize(), 0);
-  EXPECT_EQ(x.VolumeInfo.Kind, TXAVolumeNumberInfo::vkUnknown);
-  EXPECT_EQ(x.VolumeInfo.Number, -1);
-  EXPECT_EQ(x.VolumeInfo.LastNumber, -1);
+  EXPECT_EQ(x.VolumeInfo().Kind, TXAVolumeNumberInfo::vkUnknown);
+  EXPECT_EQ(x.VolumeInfo().Number, -1);
+  EXPECT_EQ(x.VolumeInfo().LastNumber, -1);
 
   TXABaseArchiver base;
   EXPECT_EQ(base.Zip64Mode, zmAuto);
-  EXPECT_EQ(base.NewItemMethod, 0xFFFF);
+  EXPECT_EQ(base.NewItemMethod(), 0xFFFF);
 }
 
 TEST(Archiver, CompressionModeAndLevelStayInStep) {
@@ -65,7 +66,7 @@ TEST(Archiver, CompressionModeAndLevelStayInStep) {
     TXanarc x;
     x.SetCompressionMode(c.Mode);
     EXPECT_EQ(x.CompressionLevel(), c.Level) << c.Mode;
-    EXPECT_EQ(x.NewItemMethod, c.Method) << c.Mode;
+    EXPECT_EQ(x.NewItemMethod(), c.Method) << c.Mode;
   }
   TXanarc x;
   for (auto [level, mode] : {std::pair{clNone, 0}, {clFastest, 1}, {clNormal, 6}, {clMax, 9}}) {
@@ -180,8 +181,8 @@ TEST(Archiver, OpenRefusesBlankAndMissingNamesBeforeTouchingAnything) {
     EXPECT_EQ(e.NativeError, 12);
     EXPECT_EQ(std::string(e.what()), "Xanarc1: File \"" + x.FileName + "\" not found - Native error: 00012");
   }
-  EXPECT_TRUE(x.IsOpen);  // the archive open before stays open
-  EXPECT_EQ(x.Directory->Items.Count(), 1);
+  EXPECT_TRUE(x.IsOpen());  // the archive open before stays open
+  EXPECT_EQ(x.Directory()->Items.Count(), 1);
 }
 
 TEST(Archiver, OpenAndCloseLeaveTheFileUnchanged) {
@@ -197,15 +198,15 @@ TEST(Archiver, OpenAndCloseLeaveTheFileUnchanged) {
   };
   x.FileName = path;
   x.OpenArchive(0x20);
-  EXPECT_TRUE(x.IsOpen);
+  EXPECT_TRUE(x.IsOpen());
   EXPECT_EQ(x.SpanningMode(), smNone);
-  EXPECT_EQ(x.Directory->StubSize, 0);
-  EXPECT_EQ(x.Directory->Items.ItemPtr(0).StoredName, "a.txt");
+  EXPECT_EQ(x.Directory()->StubSize, 0);
+  EXPECT_EQ(x.Directory()->Items.ItemPtr(0).StoredName, "a.txt");
   x.CloseArchive();
   x.CloseArchive();
-  EXPECT_FALSE(x.IsOpen);
-  EXPECT_EQ(x.ArchiveStream, nullptr);
-  EXPECT_EQ(x.Directory, nullptr);
+  EXPECT_FALSE(x.IsOpen());
+  EXPECT_EQ(x.ArchiveStream(), nullptr);
+  EXPECT_EQ(x.Directory(), nullptr);
   EXPECT_EQ(test::TempDir::Read(path), bytes);
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
   EXPECT_EQ(opened, 1);
@@ -213,7 +214,7 @@ TEST(Archiver, OpenAndCloseLeaveTheFileUnchanged) {
   const std::string empty = dir.Write("empty.zip", "");
   x.FileName = empty;
   EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 35);
-  EXPECT_FALSE(x.IsOpen);
+  EXPECT_FALSE(x.IsOpen());
   EXPECT_EQ(opened, 1);  // never on a failed open
   x.CloseArchive();
   EXPECT_EQ(test::TempDir::Read(empty), "");
@@ -225,14 +226,14 @@ TEST(Archiver, CreateModeWritesTheEmptyEndRecordOnClose) {
   TXanarc x;
   x.FileName = path;
   x.OpenArchive(0xFFFF);
-  EXPECT_TRUE(x.IsOpen);
+  EXPECT_TRUE(x.IsOpen());
   EXPECT_EQ(test::TempDir::Read(path), "");
   x.CloseArchive();
   const std::string expected = std::string("PK\x05\x06", 4) + std::string(18, '\0');
   EXPECT_EQ(test::TempDir::Read(path), expected);
   // And that file opens as an archive without items.
   x.OpenArchive(0x20);
-  EXPECT_EQ(x.Directory->Items.Count(), 0);
+  EXPECT_EQ(x.Directory()->Items.Count(), 0);
 }
 
 TEST(Archiver, OpenWithoutModeCreatesMissingFiles) {
@@ -240,11 +241,11 @@ TEST(Archiver, OpenWithoutModeCreatesMissingFiles) {
   TXanarc x;
   x.FileName = dir.Path("fresh.zip");
   x.OpenArchive();
-  EXPECT_EQ(x.StreamOpenMode, 0xFFFF);
+  EXPECT_EQ(x.StreamOpenMode(), 0xFFFF);
   x.CloseArchive();
   EXPECT_EQ(test::TempDir::Read(x.FileName).size(), 22u);
   x.OpenArchive();
-  EXPECT_EQ(x.StreamOpenMode, 0x22);
+  EXPECT_EQ(x.StreamOpenMode(), 0x22);
 }
 
 TEST(Archiver, InMemoryArchives) {
@@ -255,19 +256,19 @@ TEST(Archiver, InMemoryArchives) {
   x.FileName = dir.Write("a.zip", PlainArchive());
   EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 28);
   x.OpenArchive(0xFFFF);
-  EXPECT_NE(dynamic_cast<TMemoryStream*>(x.ArchiveStream.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TMemoryStream*>(x.ArchiveStream()), nullptr);
 
   // Back to a file: the memory archive is written to FileName and opened from there.
   x.FileName = dir.Path("saved.zip");
   x.SetInMemory(false);
   EXPECT_FALSE(x.InMemory());
-  EXPECT_TRUE(x.IsOpen);
+  EXPECT_TRUE(x.IsOpen());
   EXPECT_EQ(test::TempDir::Read(x.FileName).size(), 22u);
 
   // To memory again: a new, empty archive; the file is left as it was.
   x.SetInMemory(true);
-  EXPECT_TRUE(x.IsOpen);
-  EXPECT_EQ(x.ArchiveStream->Size(), 0);
+  EXPECT_TRUE(x.IsOpen());
+  EXPECT_EQ(x.ArchiveStream()->Size(), 0);
 
   x.FileName.clear();
   EXPECT_EQ(NativeErrorOf([&] { x.SetInMemory(false); }), 29);

@@ -153,14 +153,13 @@ TEST_F(DecodeBlockFormatTest, MismatchedCheckValueAsksUntilSkipped) {
   };
   EXPECT_EQ(Decode(), "");
   EXPECT_EQ(requests, 3);
-  EXPECT_TRUE(Archiver.SkipFile);
+  EXPECT_TRUE(Archiver.SkipFile());
 }
 
 TEST_F(DecodeBlockFormatTest, ProgressCountsAgainstTheWholeArchive) {
   const BlockItem item = Split(false);
   OpenItem(item);
-  Archiver.ReportProgress = true;
-  Archiver.SelectedFileCount = 1;
+  Archiver.StartRun(1);
   EXPECT_EQ(Decode(), Content);
   const double size = double(std::filesystem::file_size(Archiver.FileName));
   const std::vector<double> expected = {50 / size * 100, (50 + 14) / size * 100, (50 + 28) / size * 100};

@@ -49,8 +49,7 @@ TEST_F(DecodeTest, EmptyItemDecodesWithoutProgress) {
   ZipEntry& deflated = zip.Add("empty.bin", "", 8);
   deflated.UsePacked = true;
   Open(zip.Build());
-  Archiver.ReportProgress = true;
-  Archiver.SelectedFileCount = 2;
+  Archiver.StartRun(2);
   EXPECT_EQ(Decode(0), "");
   EXPECT_EQ(Decode(1), "");
   EXPECT_TRUE(Archiver.FileProgress.empty());
@@ -65,9 +64,7 @@ TEST_F(DecodeTest, ThreeMegabytesAreReadInThreeChunksWithProgressBeforeEach) {
   e.UsePacked = true;
   ASSERT_EQ(e.Packed.size(), 3145728u);
   Open(zip.Build());
-  Archiver.ReportProgress = true;
-  Archiver.SelectedFileCount = 4;
-  Archiver.DoneFileCount = 1;
+  Archiver.StartRun(4, 1);
   EXPECT_EQ(Decode(), data);
   ASSERT_EQ(Archiver.FileProgress.size(), 3u);
   EXPECT_DOUBLE_EQ(Archiver.FileProgress[0], 0.0);
@@ -93,8 +90,7 @@ TEST_F(DecodeTest, CancelFromProgressStopsWithoutError) {
   ZipBuilder zip;
   zip.Add("a.bin", data, 0);
   Open(zip.Build());
-  Archiver.ReportProgress = true;
-  Archiver.SelectedFileCount = 1;
+  Archiver.StartRun(1);
   Archiver.CancelAtReport = 2;
   EXPECT_EQ(Decode(), data.substr(0, 1 << 20));
   EXPECT_EQ(Archiver.FileProgress.size(), 2u);
@@ -247,8 +243,7 @@ TEST_F(DecodeTest, OutputStopsAtTheUncompressedSize) {
     e.CentralCrc = Crc(data.substr(0, 1000));
     e.CentralPacked = uint32_t(ZipBuilder::PackedOf(e).size());
     Open(zip.Build());
-    Archiver.ReportProgress = true;
-    Archiver.SelectedFileCount = 1;
+    Archiver.StartRun(1);
     Archiver.FileProgress.clear();
     Archiver.ExtractCorruptedFiles = false;
     EXPECT_EQ(DecodeError(), 8);

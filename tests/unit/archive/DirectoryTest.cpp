@@ -20,9 +20,9 @@ using test::Put64;
 struct TOpened {
   test::TempDir Dir;
   TXanarc Archive;
-  const TXADirManager& Directory() const { return *Archive.Directory; }
-  const TDirItem& Item(int i) const { return Archive.Directory->Items.ItemPtr(i); }
-  int Count() const { return Archive.Directory->Items.Count(); }
+  const TXADirManager& Directory() const { return *Archive.Directory(); }
+  const TDirItem& Item(int i) const { return Archive.Directory()->Items.ItemPtr(i); }
+  int Count() const { return Archive.Directory()->Items.Count(); }
 };
 
 std::unique_ptr<TOpened> Open(const std::string& Bytes, bool OemFileNames = true) {
@@ -168,7 +168,7 @@ TEST(Directory, Zip64LocatorWithoutItsRecordIsError40) {
   TXanarc x;
   x.FileName = dir.Write("z.zip", body + locator + end);
   EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 40);
-  EXPECT_FALSE(x.IsOpen);
+  EXPECT_FALSE(x.IsOpen());
   x.FileName = dir.Write("tiny.zip", std::string(30, 'x') + locator + end);  // no room for a ZIP64 end record
   EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 40);
 }
@@ -304,10 +304,10 @@ TEST(Directory, DirectoryRunningPastTheEndIsAReadError) {
     TXanarc x;
     x.FileName = dir.Write("z.zip", bytes);
     EXPECT_THROW(x.OpenArchive(0x20), EReadError) << c.What;
-    EXPECT_FALSE(x.IsOpen) << c.What;
+    EXPECT_FALSE(x.IsOpen()) << c.What;
     // A count the file cannot hold does not allocate for it.
-    ASSERT_NE(x.Directory, nullptr);
-    EXPECT_LE(x.Directory->Items.Capacity(), 1000) << c.What;
+    ASSERT_NE(x.Directory(), nullptr);
+    EXPECT_LE(x.Directory()->Items.Capacity(), 1000) << c.What;
   }
 }
 
@@ -322,7 +322,7 @@ TEST(Directory, TruncatedEntryIsAReadError) {
   TXanarc x;
   x.FileName = dir.Write("z.zip", bytes);
   EXPECT_THROW(x.OpenArchive(0x20), EReadError);
-  EXPECT_FALSE(x.IsOpen);
+  EXPECT_FALSE(x.IsOpen());
 }
 
 TEST(DirArray, GrowthRule) {

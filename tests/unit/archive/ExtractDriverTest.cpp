@@ -36,8 +36,8 @@ TEST_F(ExtractDriver, EventsFireInOrderWithTheirArguments) {
   EXPECT_EQ(Events, expected);
   EXPECT_EQ(Read(Out("d/a.txt")), "alpha");
   EXPECT_EQ(Read(Out("b.txt")), "bravo");
-  EXPECT_EQ(Archiver.DoneFileCount, 2);
-  EXPECT_EQ(Archiver.SelectedFileCount, 2);
+  EXPECT_EQ(Archiver.DoneFileCount(), 2);
+  EXPECT_EQ(Archiver.SelectedFileCount(), 2);
 }
 
 TEST_F(ExtractDriver, ZeroSelectedItemsFireOnlyTheOverallEvents) {
@@ -61,7 +61,7 @@ TEST_F(ExtractDriver, RefusedItemIsPassedOverWithoutFileEvents) {
   EXPECT_EQ(Events, expected);
   EXPECT_FALSE(FileExists(Out("a.txt")));
   EXPECT_TRUE(FileExists(Out("b.txt")));
-  EXPECT_EQ(Archiver.DoneFileCount, 1);
+  EXPECT_EQ(Archiver.DoneFileCount(), 1);
 }
 
 TEST_F(ExtractDriver, CancelWhileDecodingRemovesThePartialFileAndEndsTheRun) {
@@ -74,8 +74,8 @@ TEST_F(ExtractDriver, CancelWhileDecodingRemovesThePartialFileAndEndsTheRun) {
       "file a.txt process 0.0", "file a.txt end 100.0", "overall end 100.0"};
   EXPECT_EQ(Events, expected);
   EXPECT_TRUE(std::filesystem::is_empty(Base)) << "partial output or temporary file left";
-  EXPECT_TRUE(Archiver.CancelRequested);
-  EXPECT_EQ(Archiver.DoneFileCount, 0);
+  EXPECT_TRUE(Archiver.CancelRequested());
+  EXPECT_EQ(Archiver.DoneFileCount(), 0);
 }
 
 TEST_F(ExtractDriver, CancelAtTheOverallStartTouchesNothing) {
@@ -92,7 +92,7 @@ TEST_F(ExtractDriver, CancelAtAnItemStartSurvivesTheHandlerlessEndEvent) {
   Archiver.OnFileProgress = [](TObject*, const std::string&, double, TXAProcessOperation,
                                TXAProgressPhase Phase, bool& Cancel) { Cancel = Cancel || Phase == ppStart; };
   Extract();
-  EXPECT_TRUE(Archiver.CancelRequested);
+  EXPECT_TRUE(Archiver.CancelRequested());
   EXPECT_FALSE(FileExists(Out("a.txt")));
   EXPECT_FALSE(FileExists(Out("b.txt")));
 }
@@ -147,7 +147,7 @@ TEST_F(ExtractDriver, FailureHandlerGetsTheErrorAndTheItemName) {
                          " - Native error: 00008");
   EXPECT_FALSE(FileExists(Out("d/bad.txt")));
   EXPECT_EQ(Read(Out("good.txt")), "fine");
-  EXPECT_EQ(Archiver.DoneFileCount, 1);
+  EXPECT_EQ(Archiver.DoneFileCount(), 1);
 }
 
 TEST_F(ExtractDriver, MisuseBeforeARunIsRaised) {
@@ -156,14 +156,14 @@ TEST_F(ExtractDriver, MisuseBeforeARunIsRaised) {
     SCOPED_TRACE(c.Error);
     Archiver.CloseArchive();
     if (c.OpenFirst) OpenTwoItems();
-    Archiver.BatchDepth = c.BatchDepth;
+    Archiver.SetBatchDepth(c.BatchDepth);
     try {
       Extract();
       ADD_FAILURE() << "no error";
     } catch (const EXAException& e) {
       EXPECT_EQ(e.NativeError, c.Error);
     }
-    Archiver.BatchDepth = 0;
+    Archiver.SetBatchDepth(0);
     EXPECT_FALSE(DirectoryExists(Base));
   }
 }

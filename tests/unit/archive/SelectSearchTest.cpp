@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/DirManager.h"
 #include "archive/Selection.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -42,7 +43,7 @@ Names FoundNames(TXanarc& archive, const std::string& mask, int32_t attr) {
   Names found;
   TXAArchiveItem item;
   for (bool ok = archive.FindFirst(mask, item, attr, ""); ok; ok = archive.FindNext(item))
-    found.push_back(archive.Directory->Items.ItemPtr(item.SearchRec.ItemIndex).StoredName);
+    found.push_back(archive.Directory()->Items.ItemPtr(item.SearchRec.ItemIndex).StoredName);
   return found;
 }
 
@@ -222,8 +223,8 @@ TEST_F(SelectSearch, SelectItemsMarksExactlyTheFoundItems) {
   Open(zip);
   auto marks = [&] {
     std::string m;
-    for (int32_t i = 0; i < archive.Directory->Items.Count(); ++i)
-      m += archive.Directory->Items.ItemPtr(i).Selected ? '1' : '0';
+    for (int32_t i = 0; i < archive.Directory()->Items.Count(); ++i)
+      m += archive.Directory()->Items.ItemPtr(i).Selected ? '1' : '0';
     return m;
   };
   archive.SelectItems("*.txt", AllAttributes, "");
@@ -245,7 +246,7 @@ TEST_F(SelectSearch, MaskLongerThanTheRecordFindsNothing) {
   EXPECT_STREQ(item.SearchRec.Mask, "");
   EXPECT_FALSE(archive.FindNext(item));
   archive.SelectItems(std::string(5000, '*'), AllAttributes, "");
-  EXPECT_FALSE(archive.Directory->Items.ItemPtr(0).Selected);
+  EXPECT_FALSE(archive.Directory()->Items.ItemPtr(0).Selected);
 }
 
 TEST_F(SelectSearch, EmptyNamesAreNeverFound) {
