@@ -3,10 +3,10 @@
 
 #include "app/Unit1.h"
 #include "net/IdException.h"
+#include "platform/DateTime.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
-#include "platform/Sleep.h"
 #include "toolkit/Dialogs.h"
 
 namespace {

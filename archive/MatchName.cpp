@@ -1,4 +1,4 @@
-// File-mask matching with the Windows conventions for "*.*" and a mask ending in ".".
+// Whether an item answers a search: its name against the mask by the Windows dot rules, its attributes.
 #include "archive/Selection.h"
 
 #include "archive/StoredNameParts.h"
@@ -21,4 +21,9 @@ bool MatchName(const std::string& Name, const std::string& Mask) {
   if (!noExtension) return true;
   const std::string ext = ExtractFileExt(WithPathDelims(Name));
   return ext.empty() || ext == ".";
+}
+
+// Only hidden, system, volume label and directory can exclude an item.
+bool ItemAttrMatches(uint32_t ItemAttr, uint32_t SearchAttr) {
+  return (ItemAttr & ~SearchAttr & 0x1E) == 0;
 }

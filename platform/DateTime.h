@@ -1,4 +1,4 @@
-// The date type of the system: a day count, so dates compare as numbers.
+// The date type of the system (a day count, so dates compare as numbers) and its clock.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +7,8 @@ using TDateTime = double;
 
 TDateTime Now();  // current local date and time
 TDateTime Date(); // today, whole day
+// Sleeps without pumping window messages.
+void SleepMs(unsigned Milliseconds);
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);  // years 1 to 9999
 void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day);
 TDateTime EncodeTime(int Hour, int Minute, int Second, int MilliSecond);

@@ -15,13 +15,17 @@ public:
   using TControl::TControl;
   TNotifyEvent OnClick;
   // Fires OnClick with the button as sender.
-  void Click();
+  void Click() {
+    if (OnClick) OnClick(this);
+  }
 };
 
 // A multi-line edit; its Lines are the text.
 class TMemo : public TControl {
 public:
-  explicit TMemo(TComponent* AOwner);
+  explicit TMemo(TComponent* AOwner) : TControl(AOwner) {
+    FLines.OnChange = [this] { Changed(); };
+  }
   TStrings& Lines() { return FLines; }
   const TStrings& Lines() const { return FLines; }
 

@@ -1,4 +1,4 @@
-// The current local time on Windows, with milliseconds.
+// The system clock on Windows: the local time with milliseconds, and pauses.
 #include <windows.h>
 
 #include "platform/DateTime.h"
@@ -9,4 +9,8 @@ TDateTime Now() {
   TDateTime Day = 0;
   TryEncodeDate(Local.wYear, Local.wMonth, Local.wDay, Day);
   return Day + EncodeTime(Local.wHour, Local.wMinute, Local.wSecond, Local.wMilliseconds);
+}
+
+void SleepMs(unsigned Milliseconds) {
+  Sleep(Milliseconds);
 }

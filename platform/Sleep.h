@@ -1,5 +1,0 @@
-// A plain pause between update steps, with no window messages handled.
-#pragma once
-
-// Sleeps without pumping window messages.
-void SleepMs(unsigned Milliseconds);
