@@ -40,7 +40,11 @@ uint32_t AttributesToSet(const TDirItem& Item, uint32_t FileAttr) {
   return FileAttr;
 }
 
-bool PathIsFree(const std::string& Path) { return FileGetAttr(Path) == faInvalid; }
+// A link at an item's path counts as a plain file there, so it is replaced itself and never
+// written through, whatever it points at.
+uint32_t EntryAttr(const std::string& Path) { return IsSymbolicLink(Path) ? 0 : FileGetAttr(Path); }
+
+bool PathIsFree(const std::string& Path) { return !IsSymbolicLink(Path) && FileGetAttr(Path) == faInvalid; }
 
 // A fresh name beside Path, so an existing file is replaced only by a complete item.
 std::string TemporaryPathBeside(const std::string& Path) {
@@ -94,9 +98,10 @@ void CreateFolder(TXABaseArchiver& A, const std::string& Folder) {
   if (!ForceDirectories(Folder)) throw EXAException(20, {Folder}, &A);
 }
 
-// Moves the finished temporary file onto Path; the replaced file's permissions carry over.
+// Moves the finished temporary file onto Path; the replaced file's permissions carry over, but
+// not those of a link's target, which stays untouched.
 void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::string& Path) {
-  const uint32_t oldAttr = FileGetAttr(Path);
+  const uint32_t oldAttr = IsSymbolicLink(Path) ? faInvalid : FileGetAttr(Path);
   if (oldAttr != faInvalid) {
     InheritFilePermissions(Path, Temporary);
     FileSetAttr(Path, 0);
@@ -110,7 +115,7 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
 // A new file is written in place; an existing one is replaced only once the item is complete.
 void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path,
                  uint32_t FileAttr) {
-  const uint32_t existing = FileGetAttr(Path);
+  const uint32_t existing = EntryAttr(Path);
   if (existing != faInvalid && (existing & faDirectory) != 0) throw EXAException(19, {Path}, &A);
   const bool replacing = existing != faInvalid;
   const std::string target = replacing ? TemporaryPathBeside(Path) : Path;
@@ -158,7 +163,7 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   if (IsFolderItem(item)) return;
 
   std::string path = baseFolder + name;
-  const uint32_t existing = FileGetAttr(path);
+  const uint32_t existing = EntryAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
   if (fileThere && !ShouldReplace(*this, item, name, path, existing)) return;
   WriteOutput(*this, Index, item, path, fileAttr);

@@ -6,7 +6,8 @@
 #include "platform/Stream.h"
 
 // 16-bit file modes: access in the low bits, sharing in bits 4 to 6; fmCreate creates or
-// truncates the file, opened for reading and writing and shared with no one.
+// truncates the file, opened for reading and writing and shared with no one; it never creates
+// through a symbolic link at the path itself (that open fails).
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;

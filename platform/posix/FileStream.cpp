@@ -14,8 +14,9 @@
 namespace {
 
 int AccessFlags(uint16_t Mode) {
+  // A link planted at the path would take the new file elsewhere.
   if (Mode == fmCreate)
-    return O_RDWR | O_CREAT;
+    return O_RDWR | O_CREAT | O_NOFOLLOW;
   switch (Mode & 3) {
   case fmOpenWrite: return O_WRONLY;
   case fmOpenReadWrite: return O_RDWR;

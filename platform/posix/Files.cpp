@@ -58,6 +58,11 @@ uint32_t FileGetAttr(const std::string& Path) {
   return Attr;
 }
 
+bool IsSymbolicLink(const std::string& Path) {
+  struct stat Info {};
+  return !Path.empty() && lstat(Path.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   struct stat Info {};
   if (!StatOf(Path, Info))

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/Files.h"
 #include "platform/win32/LocalDosTime.h"
 #include "platform/win32/SystemError.h"
 
@@ -29,15 +30,22 @@ DWORD ShareOf(uint16_t Mode) {
   }
 }
 
+[[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, DWORD Error) {
+  std::string Reason = SystemErrorMessage(Error);
+  if (Mode == fmCreate)
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
+}
+
 intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {
+  // Creating through a link planted at the path would write the new file elsewhere.
+  if (Mode == fmCreate && IsSymbolicLink(FileName))
+    RaiseOpenError(FileName, Mode, ERROR_CANT_ACCESS_FILE);
   HANDLE File = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr,
                             Mode == fmCreate ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File != INVALID_HANDLE_VALUE)
     return reinterpret_cast<intptr_t>(File);
-  std::string Reason = SystemErrorMessage(GetLastError());
-  if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
+  RaiseOpenError(FileName, Mode, GetLastError());
 }
 
 HANDLE Native(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }

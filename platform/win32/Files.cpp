@@ -41,6 +41,11 @@ uint32_t FileGetAttr(const std::string& Path) {
   return Path.empty() ? faInvalid : GetFileAttributesA(Path.c_str());
 }
 
+bool IsSymbolicLink(const std::string& Path) {
+  const uint32_t Attr = FileGetAttr(Path);
+  return Attr != faInvalid && (Attr & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   // A Unix mode in the high half means nothing to Windows.
   return SetFileAttributesA(Path.c_str(), UnixMode ? Attr & 0xFFFF : Attr);

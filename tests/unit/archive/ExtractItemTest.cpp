@@ -262,6 +262,82 @@ TEST_F(ExtractItem, UnixModesAndKeptPermissions) {
   EXPECT_EQ(fs::status(kept).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_EQ(fs::status(Out("run.sh")).permissions() & fs::perms::mask, fs::perms(0755));
 }
+
+TEST_F(ExtractItem, SetIdAndStickyBitsAreNeitherKeptNorApplied) {
+  struct Case { fs::perms Old; bool MadeOnUnix; uint32_t ItemMode; };
+  const Case cases[] = {
+      {fs::perms(04755), false, 0}, {fs::perms(02755), false, 0}, {fs::perms(01755), false, 0},
+      {fs::perms(06755), true, 0100755}, {fs::perms(0755), true, 0107755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << unsigned(c.Old) << " " << c.ItemMode);
+    const std::string path = Existing("tool", "old");
+    fs::permissions(path, c.Old);
+    ASSERT_EQ(fs::status(path).permissions() & fs::perms::mask, c.Old);
+    test::ZipBuilder zip;
+    test::ZipEntry& e = zip.Add("tool", "new");
+    if (c.MadeOnUnix) {
+      e.MadeBy = 0x031E;
+      e.ExternalAttr = c.ItemMode << 16;
+    }
+    Open(zip);
+    Extract();
+    Archiver.CloseArchive();
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, fs::perms(0755));
+  }
+}
+
+// Links already at an item's path are replaced themselves; what they point at stays as it was.
+TEST_F(ExtractItem, LinksAtTheItemsPathAreReplacedNotFollowed) {
+  struct Case { const char* What; bool TargetExists; fs::perms TargetMode; };
+  const Case cases[] = {
+      {"dangling", false, fs::perms::none},
+      {"read-only file", true, fs::perms(0444)},
+      {"writable file", true, fs::perms(0644)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::TempDir outside;
+    const std::string target = outside.Path("target.txt");
+    if (c.TargetExists) {
+      outside.Write("target.txt", "outside");
+      fs::permissions(target, c.TargetMode);
+    }
+    fs::create_directories(Base + "sub");
+    fs::remove(Out("sub/a.txt"));
+    fs::create_symlink(target, Out("sub/a.txt"));
+    test::ZipBuilder zip;
+    zip.Add("sub/a.txt", "inside");
+    Open(zip);
+    RecordFailures(fxaIgnore);
+    Extract();
+    Archiver.CloseArchive();
+    EXPECT_TRUE(Events.empty());
+    EXPECT_FALSE(fs::is_symlink(Out("sub/a.txt")));
+    EXPECT_EQ(Read(Out("sub/a.txt")), "inside");
+    EXPECT_EQ(Listing(Base + "sub"), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(Listing(outside.Path()), c.TargetExists ? std::vector<std::string>{"target.txt"}
+                                                      : std::vector<std::string>{});
+    if (c.TargetExists) {
+      EXPECT_EQ(Read(target), "outside");
+      EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, c.TargetMode);
+    }
+    Events.clear();
+  }
+}
+
+TEST_F(ExtractItem, LinkedBaseFolderIsTheCallersChoice) {
+  test::TempDir real;
+  fs::create_directory_symlink(real.Root, Tmp.Path("linked"));
+  test::ZipBuilder zip;
+  zip.Add("a.txt", "inside");
+  Open(zip);
+  Archiver.BaseDir = Tmp.Path("linked") + PathDelim;
+  Extract();
+  EXPECT_EQ(Read(real.Path("a.txt")), "inside");
+}
+
 #endif
 
 }  // namespace

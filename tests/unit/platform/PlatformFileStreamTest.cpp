@@ -1,6 +1,7 @@
 // File streams: create, seek, sizes, open errors, share modes and file times.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/FileStream.h"
@@ -32,6 +33,24 @@ TEST(PlatformFileStream, CreateTruncatesWritesAndReadsBack) {
   EXPECT_EQ(In.Write("x", 1), 0);  // opened for reading only
   EXPECT_THROW(In.WriteBuffer("x", 1), EWriteError);
 }
+
+#ifndef _WIN32
+TEST(PlatformFileStream, CreateNeverGoesThroughALinkAtThePath) {
+  test::TempDir Dir, Outside;
+  const std::string Target = Outside.Path("planted.txt");
+  for (bool TargetExists : {false, true}) {
+    SCOPED_TRACE(TargetExists);
+    if (TargetExists) Outside.Write("planted.txt", "outside");
+    std::filesystem::remove(Dir.Path("link"));
+    std::filesystem::create_symlink(Target, Dir.Path("link"));
+    EXPECT_THROW(TFileStream(Dir.Path("link"), fmCreate), EFCreateError);
+    EXPECT_EQ(std::filesystem::exists(Target), TargetExists);
+    if (TargetExists) {
+      EXPECT_EQ(test::TempDir::Read(Target), "outside");
+    }
+  }
+}
+#endif
 
 TEST(PlatformFileStream, SeekAndSetSize) {
   test::TempDir Dir;
