@@ -55,6 +55,16 @@ void ReadExtraField(TStreamReader& In, TDirItem& Item) {
   }
 }
 
+// Whether the ZIP64 end record's signature is at Position; an offset past the end is a read error.
+bool ReadZip64EndRecord(TStream& Stream, int64_t Position, TZip64EndRecord& Record) {
+  uint8_t image[TZip64EndRecord::Size];
+  TStreamReader In(Stream);
+  In.Seek(Position);
+  In.Read(image, TZip64EndRecord::Size);
+  Record.Parse(image);
+  return Record.Signature == SigZip64EndRecord;
+}
+
 std::string ReadText(TStreamReader& In, size_t Length) {
   std::string text(Length, '\0');
   In.Read(text.data(), int64_t(Length));
@@ -67,6 +77,7 @@ TXADirManager::TXADirManager(TXAVolumeSource& AVolumes) : Volumes(AVolumes) { Re
 
 void TXADirManager::ResetDirectory() {
   Items.Clear();
+  Ranges.reset();
   EndRecord = TEndRecord{};
   EndRecord.Signature = SigEndRecord;
 }
@@ -129,15 +140,10 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
     if (IsZip64) P -= TZip64Locator::Size;
   }
   if (IsZip64) {
-    bool found = false;
-    if (P > TZip64EndRecord::Size) {
-      uint8_t record[TZip64EndRecord::Size];
-      TStreamReader In(Stream());
-      In.Seek(int64_t(Zip64Locator.EndRecordOffset));
-      In.Read(record, TZip64EndRecord::Size);
-      Zip64EndRecord.Parse(record);
-      found = Zip64EndRecord.Signature == SigZip64EndRecord;
-    }
+    // Behind a stub that the locator's offset leaves out, the record is right before the locator.
+    const bool found = P > TZip64EndRecord::Size &&
+                       (ReadZip64EndRecord(Stream(), int64_t(Zip64Locator.EndRecordOffset), Zip64EndRecord) ||
+                        ReadZip64EndRecord(Stream(), P - TZip64EndRecord::Size, Zip64EndRecord));
     if (!found) throw EXAException(40, nullptr);
     P -= TZip64EndRecord::Size;
   }
@@ -198,6 +204,11 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
     Item.StoredName = Item.NameLen > 0 ? EntryName(raw, Item, oemNames) : std::string();
     Item.ItemComment = ReadText(*In, Item.CommentLen);
   }
+}
+
+const TItemRanges& TXADirManager::ItemRanges(bool SingleVolume) {
+  if (!Ranges) Ranges.emplace(Items, IsZip64, SingleVolume, DirectoryStart);
+  return *Ranges;
 }
 
 void TXADirManager::WriteDirectory() {

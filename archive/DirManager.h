@@ -1,9 +1,11 @@
 // The archive's directory in memory: the on-disk ZIP records and the items read from them.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/ItemRanges.h"
 #include "archive/Records.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
@@ -58,6 +60,8 @@ public:
   int64_t FindLocalHeader(int64_t From);
   bool FindDataDescriptor(int64_t From, uint8_t (&Descriptor)[16]);
   void WriteDirectory();
+  // Where the items' data lie, taken from the directory once it is read.
+  const TItemRanges& ItemRanges(bool SingleVolume);
 
   TXADirArray SavedItems;
   TXADirArray Items;
@@ -76,6 +80,7 @@ private:
   void ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberInfo& Volume, const TXADirSettings& Settings);
 
   TXAVolumeSource& Volumes;
+  std::optional<TItemRanges> Ranges;
 };
 
 // The name rule: text before the first NUL (at most 999 bytes), code-page conversion, "\" to "/".

@@ -74,11 +74,11 @@ bool TItemDecoder::Decode() {
   Input().Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
 
   BytesToRead = ClampToSigned(Entry.CompressedSize());
-  const TXADirManager* dir = Archiver.Directory();
-  if (Archiver.SpanningMode() == smNone && dir) {
-    const int64_t position = Input().Position();
-    if (BytesToRead > dir->DirectoryStart - position) BytesToRead = dir->DirectoryStart - position;
-  }
+  TXADirManager* dir = Archiver.Directory();
+  const bool singleVolume = Archiver.SpanningMode() == smNone;
+  const int64_t dataStart = Input().Position();
+  if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart) BytesToRead = dir->DirectoryStart - dataStart;
+  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead)) throw EXAException(8, &Archiver);
   ProgressTotal = BytesToRead;
 
   bool result;

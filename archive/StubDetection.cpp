@@ -1,4 +1,5 @@
 // Finding the program in front of a self-extracting archive, so offsets can be corrected for it.
+#include <algorithm>
 #include <string>
 
 #include "archive/DirManager.h"
@@ -8,21 +9,42 @@
 namespace {
 
 constexpr int64_t StubScanWindow = 10000;
+constexpr uint16_t FlagDataDescriptor = 1 << 3;
+
+bool NoDataFields(uint32_t Crc, uint32_t Packed, uint32_t Unpacked) { return Crc == 0 && Packed == 0 && Unpacked == 0; }
+
+// A streamed item's local header carries zero CRC and sizes (they follow its data), and every
+// empty item or folder has the same ones: then the name's length must also agree.
+bool SameData(const TLocalHeader& Header, const TDirItem& Item) {
+  const bool same = Header.DataCrc == Item.DataCrc && Header.PackedSize == Item.PackedSize &&
+                    Header.UnpackedSize == Item.UnpackedSize;
+  const bool streamed = (Header.GeneralFlags & FlagDataDescriptor) != 0 &&
+                        NoDataFields(Header.DataCrc, Header.PackedSize, Header.UnpackedSize);
+  if (!same && !streamed) return false;
+  return Header.NameLen == Item.NameLen || !NoDataFields(Header.DataCrc, Header.PackedSize, Header.UnpackedSize);
+}
 
 // Whether a whole local header, name included, at Position describes the same data as Item.
 bool LocalHeaderMatches(TStream& Stream, int64_t Position, const TDirItem& Item) {
   const int64_t size = Stream.Size();
-  if (size - Position < TLocalHeader::Size) return false;
+  if (Position < 0 || size - Position < TLocalHeader::Size) return false;
   uint8_t image[TLocalHeader::Size];
   Stream.SetPosition(Position);
   if (Stream.Read(image, TLocalHeader::Size) != TLocalHeader::Size) return false;
   TLocalHeader Header;
   Header.Parse(image);
   if (size - Position - TLocalHeader::Size < Header.NameLen) return false;
-  return Header.Signature == SigLocalHeader && Header.DataCrc == Item.DataCrc &&
-         Header.NeededVersion == Item.NeededVersion && Header.CompressionMethod == Item.CompressionMethod &&
-         Header.LastModTime == Item.LastModTime && Header.LastModDate == Item.LastModDate &&
-         Header.PackedSize == Item.PackedSize && Header.UnpackedSize == Item.UnpackedSize;
+  return Header.Signature == SigLocalHeader && Header.NeededVersion == Item.NeededVersion &&
+         Header.CompressionMethod == Item.CompressionMethod && Header.LastModTime == Item.LastModTime &&
+         Header.LastModDate == Item.LastModDate && SameData(Header, Item);
+}
+
+// Where the archive proper begins when its offsets stand: at its first local header, which need
+// not be item 0's when the directory lists the items in another order.
+int64_t FirstLocalHeader(const TXADirArray& Items) {
+  uint64_t first = UINT64_MAX;
+  for (int32_t i = 0; i < Items.Count(); ++i) first = std::min(first, Items.ItemPtr(i).LocalHeaderOffset());
+  return int64_t(first);
 }
 
 }  // namespace
@@ -36,13 +58,20 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
   const TDirItem& First = Items.ItemPtr(0);
   const int64_t saved = Stream().Position();
   const uint64_t size = uint64_t(Stream().Size());
+  const uint64_t recorded = First.LocalHeaderOffset();
+  if (recorded < size && LocalHeaderMatches(Stream(), int64_t(recorded), First)) {
+    StubSize = FirstLocalHeader(Items);
+    Stream().SetPosition(saved);
+    return;
+  }
   TForwardScanner Scanner(Stream(), SigLocalHeader, StubScanWindow);
-  uint64_t start = First.LocalHeaderOffset();
+  uint64_t start = recorded;
   while (start < size) {
     const int64_t q = Scanner.Find(int64_t(start));
     if (q < 0) break;
     if (LocalHeaderMatches(Stream(), q, First)) {
-      StubSize = q;
+      // The stub is what the offsets leave out, so item 0 need not be the first local header.
+      StubSize = q - int64_t(recorded);
       break;
     }
     start = uint64_t(q) + 1;
@@ -51,18 +80,24 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
 }
 
 bool TXADirManager::OffsetsAreAbsolute() const {
-  const uint32_t stub = uint32_t(StubSize);
   for (int32_t i = 0; i < Items.Count(); ++i) {
     const TDirItem& Item = Items.ItemPtr(i);
-    if (Item.PackedSize != 0) return Item.HeaderOffset >= stub;
+    if (Item.PackedSize != 0) return Item.LocalHeaderOffset() >= uint64_t(StubSize);
   }
   return true;
 }
 
+// Offsets moved past 32 bits go to the item's ZIP64 value, as a saturated one is read from there.
 void TXADirManager::ApplyStubSize() {
-  const uint32_t stub = uint32_t(StubSize);
   for (int32_t i = 0; i < Items.Count(); ++i) {
     TDirItem& Item = Items.ItemPtr(i);
-    if ((Item.ExternalAttr & 0x10) == 0) Item.HeaderOffset += stub;
+    if ((Item.ExternalAttr & 0x10) != 0) continue;
+    const uint64_t moved = Item.LocalHeaderOffset() + uint64_t(StubSize);
+    if (Item.HeaderOffset != 0xFFFFFFFF && moved < 0xFFFFFFFF) {
+      Item.HeaderOffset = uint32_t(moved);
+      continue;
+    }
+    Item.HeaderOffset = 0xFFFFFFFF;
+    Item.Zip64HeaderOffset = moved;
   }
 }

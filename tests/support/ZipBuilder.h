@@ -52,6 +52,10 @@ struct ZipEntry {
   uint32_t CentralCrc = 0, CentralPacked = 0, CentralUnpacked = 0;
   bool OverrideOffset = false;
   uint32_t CentralOffset = 0;
+  // Written as to an unseekable stream: flag bit 3, zero CRC and sizes in the local header, a
+  // data descriptor (with or without its signature) after the data.
+  bool Streamed = false;
+  bool DescriptorSignature = true;
 };
 
 class ZipBuilder {
@@ -59,6 +63,10 @@ public:
   std::string Prefix;       // bytes before the first local header (a stub)
   std::string Comment;      // archive comment
   bool OffsetsRelativeToPrefix = false;  // offsets count from the end of Prefix
+  // ZIP64 end record and locator; every entry's offset in a ZIP64 extra record.
+  bool Zip64 = false;
+  // Indexes into Entries in the order of the central directory; empty: the local order.
+  std::vector<size_t> CentralOrder;
   std::vector<ZipEntry> Entries;
 
   ZipEntry& Add(const std::string& name, const std::string& data, uint16_t method = 8) {
@@ -72,57 +80,27 @@ public:
 
   std::string Build() const {
     std::string out = Prefix;
-    std::string central;
     const uint32_t base = OffsetsRelativeToPrefix ? uint32_t(Prefix.size()) : 0;
+    std::vector<uint64_t> offsets;
     for (const ZipEntry& e : Entries) {
-      std::string packed = PackedOf(e);
-      uint32_t crc = Crc(e.Data);
-      uint32_t offset = uint32_t(out.size()) - base;
-      Put32(out, 0x04034B50);
-      Put16(out, e.Needed);
-      Put16(out, e.Flags);
-      Put16(out, e.Method);
-      Put16(out, e.Time);
-      Put16(out, e.Date);
-      Put32(out, crc);
-      Put32(out, uint32_t(packed.size()));
-      Put32(out, uint32_t(e.Data.size()));
-      Put16(out, uint16_t(e.Name.size()));
-      Put16(out, uint16_t(e.LocalExtra.size()));
-      out += e.Name;
-      out += e.LocalExtra;
-      out += packed;
-
-      Put32(central, 0x02014B50);
-      Put16(central, e.MadeBy);
-      Put16(central, e.Needed);
-      Put16(central, e.Flags);
-      Put16(central, e.Method);
-      Put16(central, e.Time);
-      Put16(central, e.Date);
-      Put32(central, e.OverrideSizes ? e.CentralCrc : crc);
-      Put32(central, e.OverrideSizes ? e.CentralPacked : uint32_t(packed.size()));
-      Put32(central, e.OverrideSizes ? e.CentralUnpacked : uint32_t(e.Data.size()));
-      Put16(central, uint16_t(e.Name.size()));
-      Put16(central, uint16_t(e.Extra.size()));
-      Put16(central, uint16_t(e.Comment.size()));
-      Put16(central, 0);
-      Put16(central, 0);
-      Put32(central, e.ExternalAttr);
-      Put32(central, e.OverrideOffset ? e.CentralOffset : offset);
-      central += e.Name;
-      central += e.Extra;
-      central += e.Comment;
+      offsets.push_back(out.size() - base);
+      AppendLocal(out, e);
     }
-    uint32_t dirOffset = uint32_t(out.size()) - base;
+    std::string central;
+    std::vector<size_t> order = CentralOrder;
+    if (order.empty())
+      for (size_t i = 0; i < Entries.size(); ++i) order.push_back(i);
+    for (size_t i : order) AppendCentral(central, Entries[i], offsets[i]);
+    const uint64_t dirOffset = out.size() - base;
     out += central;
+    if (Zip64) AppendZip64End(out, order.size(), central.size(), dirOffset, out.size() - base);
     Put32(out, 0x06054B50);
     Put16(out, 0);
     Put16(out, 0);
-    Put16(out, uint16_t(Entries.size()));
-    Put16(out, uint16_t(Entries.size()));
-    Put32(out, uint32_t(central.size()));
-    Put32(out, dirOffset);
+    Put16(out, Zip64 ? 0xFFFF : uint16_t(order.size()));
+    Put16(out, Zip64 ? 0xFFFF : uint16_t(order.size()));
+    Put32(out, Zip64 ? 0xFFFFFFFF : uint32_t(central.size()));
+    Put32(out, Zip64 ? 0xFFFFFFFF : uint32_t(dirOffset));
     Put16(out, uint16_t(Comment.size()));
     out += Comment;
     return out;
@@ -132,6 +110,81 @@ public:
     if (e.UsePacked) return e.Packed;
     if (e.Method == 8) return RawDeflate(e.Data);
     return e.Data;
+  }
+
+private:
+  static uint16_t FlagsOf(const ZipEntry& e) { return uint16_t(e.Flags | (e.Streamed ? 8 : 0)); }
+
+  static void AppendLocal(std::string& out, const ZipEntry& e) {
+    const std::string packed = PackedOf(e);
+    const uint32_t crc = Crc(e.Data);
+    Put32(out, 0x04034B50);
+    Put16(out, e.Needed);
+    Put16(out, FlagsOf(e));
+    Put16(out, e.Method);
+    Put16(out, e.Time);
+    Put16(out, e.Date);
+    Put32(out, e.Streamed ? 0 : crc);
+    Put32(out, e.Streamed ? 0 : uint32_t(packed.size()));
+    Put32(out, e.Streamed ? 0 : uint32_t(e.Data.size()));
+    Put16(out, uint16_t(e.Name.size()));
+    Put16(out, uint16_t(e.LocalExtra.size()));
+    out += e.Name;
+    out += e.LocalExtra;
+    out += packed;
+    if (!e.Streamed) return;
+    if (e.DescriptorSignature) Put32(out, 0x08074B50);
+    Put32(out, crc);
+    Put32(out, uint32_t(packed.size()));
+    Put32(out, uint32_t(e.Data.size()));
+  }
+
+  void AppendCentral(std::string& central, const ZipEntry& e, uint64_t offset) const {
+    const std::string packed = PackedOf(e);
+    std::string extra = e.Extra;
+    if (Zip64) {
+      Put16(extra, 0x0001);
+      Put16(extra, 8);
+      Put64(extra, offset);
+    }
+    Put32(central, 0x02014B50);
+    Put16(central, e.MadeBy);
+    Put16(central, e.Needed);
+    Put16(central, FlagsOf(e));
+    Put16(central, e.Method);
+    Put16(central, e.Time);
+    Put16(central, e.Date);
+    Put32(central, e.OverrideSizes ? e.CentralCrc : Crc(e.Data));
+    Put32(central, e.OverrideSizes ? e.CentralPacked : uint32_t(packed.size()));
+    Put32(central, e.OverrideSizes ? e.CentralUnpacked : uint32_t(e.Data.size()));
+    Put16(central, uint16_t(e.Name.size()));
+    Put16(central, uint16_t(extra.size()));
+    Put16(central, uint16_t(e.Comment.size()));
+    Put16(central, 0);
+    Put16(central, 0);
+    Put32(central, e.ExternalAttr);
+    Put32(central, e.OverrideOffset ? e.CentralOffset : Zip64 ? 0xFFFFFFFF : uint32_t(offset));
+    central += e.Name;
+    central += extra;
+    central += e.Comment;
+  }
+
+  static void AppendZip64End(std::string& out, uint64_t entries, uint64_t dirSize, uint64_t dirOffset,
+                             uint64_t recordOffset) {
+    Put32(out, 0x06064B50);
+    Put64(out, 44);
+    Put16(out, 45);
+    Put16(out, 45);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put64(out, entries);
+    Put64(out, entries);
+    Put64(out, dirSize);
+    Put64(out, dirOffset);
+    Put32(out, 0x07064B50);
+    Put32(out, 0);
+    Put64(out, recordOffset);
+    Put32(out, 1);
   }
 };
 
