@@ -57,6 +57,7 @@ void TForm1::CreateControls() {
 
   IdAntiFreeze1 = Add<TIdAntiFreeze>("IdAntiFreeze1");
   IdAntiFreeze1->OnPump = [] { Application->ProcessMessages(); };
+  IdAntiFreeze1->OnQueryEnd = [] { return Application->Terminated(); };
 
   Label1 = Place(Add<TLabel>("Label1"), 10, 31, 3, 13, "");
 

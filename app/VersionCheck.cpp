@@ -5,6 +5,10 @@
 
 namespace {
 
+// The page is a date line: anything longer is no version page, and an endless one must not
+// fill the memory.
+constexpr int64_t MaxVersionPageSize = 1 << 20;
+
 std::string MissingTargetText(const TUpdateSettings& Settings) {
   return "La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName +
          " sur votre ordinateur.";
@@ -16,7 +20,7 @@ void TForm1::Button5Click(TObject*) {
   {
     TMemoryStream page;
     try {
-      IdHTTP1->Get(Settings.VersionPageUrl, page);
+      IdHTTP1->Get(Settings.VersionPageUrl, page, MaxVersionPageSize);
     } catch (...) {
       // Network failures and any other give the same text.
       Label1->SetCaption("Aucune nouvelle version de " + Settings.TargetDisplayName + "\r" +

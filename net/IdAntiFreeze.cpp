@@ -1,7 +1,7 @@
 // The single pump that keeps the window alive while a transfer blocks.
 #include "net/IdAntiFreeze.h"
 
-#include "platform/Exception.h"
+#include "net/IdException.h"
 
 namespace {
 TIdAntiFreeze* Instance = nullptr;
@@ -21,4 +21,10 @@ TIdAntiFreeze* TIdAntiFreeze::Current() { return Instance; }
 void TIdAntiFreeze::Idle() {
   if (Active && OnPump && std::this_thread::get_id() == OwnerThread)
     OnPump();
+  CheckEnding();
+}
+
+void TIdAntiFreeze::CheckEnding() const {
+  if (OnQueryEnd && std::this_thread::get_id() == OwnerThread && OnQueryEnd())
+    throw EIdTransferAbandoned();
 }

@@ -16,12 +16,17 @@ public:
 
   // The instance in force, or nullptr.
   static TIdAntiFreeze* Current();
-  // Pumps once when active, set and called on the thread that created the instance.
+  // Pumps once when active, set and called on the thread that created the instance; then
+  // gives up as CheckEnding does.
   void Idle();
+  // Raises EIdTransferAbandoned on the owner's thread once OnQueryEnd says the application
+  // is ending: no network wait outlives the window, however silent the server.
+  void CheckEnding() const;
 
   bool Active = true;
   unsigned IdleTimeOut = 250;  // milliseconds of a data wait slice
   std::function<void()> OnPump;  // the application's ProcessMessages
+  std::function<bool()> OnQueryEnd;  // whether the application has been asked to end
 
 private:
   std::thread::id OwnerThread;

@@ -12,3 +12,6 @@ EIdConnectTimeout::EIdConnectTimeout() : EIdException("Délai de connexion.") {}
 
 EIdConnClosedGracefully::EIdConnClosedGracefully()
     : EIdException("Connexion fermée par le serveur.") {}
+
+EIdTransferAbandoned::EIdTransferAbandoned()
+    : EIdException("Transfert abandonné : l'application se termine.") {}

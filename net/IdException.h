@@ -41,3 +41,9 @@ class EIdConnClosedGracefully : public EIdException {
 public:
   EIdConnClosedGracefully();
 };
+
+// The application is ending: a pending transfer gives up rather than outlive the window.
+class EIdTransferAbandoned : public EIdException {
+public:
+  EIdTransferAbandoned();
+};

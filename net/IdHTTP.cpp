@@ -1,6 +1,8 @@
 // One GET: the request, the reply head and body, cookies and the work events.
 #include "net/IdHTTP.h"
 
+#include <algorithm>
+
 #include "net/ReplyBody.h"
 #include "net/ReplyHead.h"
 #include "net/ReplyReader.h"
@@ -9,13 +11,51 @@
 
 namespace {
 
+constexpr int64_t Unlimited = std::numeric_limits<int64_t>::max();
+
 std::string HostField(const TUrl& Url) {
   return Url.Port == 80 ? Url.Host : Url.Host + ":" + std::to_string(Url.Port);
 }
 
+[[noreturn]] void RaiseTooLong(int64_t MaxSize) {
+  throw EIdException("Réponse HTTP trop longue : plus de " + std::to_string(MaxSize) + " octets.");
+}
+
+// A bounded body of announced length gets its room in the stream at once, so the stream never
+// holds more than the body while it grows; GiveBack cuts off the room that no byte filled.
+class TStreamRoom {
+public:
+  TStreamRoom(TStream& Stream, const TBodyFraming& Framing, int64_t MaxSize)
+      : Stream(Stream), Start(Stream.Position()), OldSize(Stream.Size()) {
+    Reserved = MaxSize != Unlimited && Framing.Kind == TBodyFraming::bkLength && Start + Framing.Length > OldSize;
+    if (!Reserved)
+      return;
+    Stream.SetSize(Start + Framing.Length);
+    Stream.SetPosition(Start);
+  }
+
+  void GiveBack() {
+    if (!Reserved)
+      return;
+    Reserved = false;
+    const int64_t end = Stream.Position();
+    if (end < Stream.Size())
+      Stream.SetSize(std::max(OldSize, end));
+    Stream.SetPosition(end);
+  }
+
+private:
+  TStream& Stream;
+  int64_t Start;
+  int64_t OldSize;
+  bool Reserved = false;
+};
+
 }  // namespace
 
-void TIdHTTP::Get(const std::string& URL, TStream& Stream) {
+void TIdHTTP::Get(const std::string& URL, TStream& Stream) { Get(URL, Stream, Unlimited); }
+
+void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   const TUrl url = ParseUrl(URL);
   std::string request = "GET " + url.Document + " HTTP/1.1\r\n";
   request += "Host: " + HostField(url) + "\r\n";
@@ -39,21 +79,32 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream) {
     Cookies.Store(url.Host, setCookie);
   if (head.Code < 200 || head.Code > 299)
     throw EIdHTTPProtocolException(head.Code, head.StatusLine);
-  ReadInto(reader, BodyFraming(head), Stream);
+  ReadInto(reader, BodyFraming(head), Stream, MaxSize);
 }
 
-void TIdHTTP::ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream) {
+void TIdHTTP::ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize) {
+  if (Framing.Kind == TBodyFraming::bkLength && Framing.Length > MaxSize)
+    RaiseTooLong(MaxSize);
+  TStreamRoom room(Stream, Framing, MaxSize);
   if (OnWorkBegin)
     OnWorkBegin(this, wmRead, Framing.Kind == TBodyFraming::bkLength ? Framing.Length : 0);
   int64_t received = 0;
   try {
     ReadBody(Reader, Framing, [&](const char* Data, size_t Count) {
+      if (static_cast<int64_t>(Count) > MaxSize - received)
+        RaiseTooLong(MaxSize);
       Stream.WriteBuffer(Data, static_cast<int64_t>(Count));
       received += static_cast<int64_t>(Count);
       if (OnWork)
         OnWork(this, wmRead, received);
     });
+    room.GiveBack();
   } catch (...) {
+    try {
+      room.GiveBack();
+    } catch (const EStreamError&) {
+      // The first failure is the one to report.
+    }
     if (OnWorkEnd)
       OnWorkEnd(this, wmRead);
     throw;

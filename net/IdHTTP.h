@@ -1,6 +1,7 @@
 // The HTTP client the updater fetches the version page and the archive with.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
   // Writes the reply body to Stream when the status is a success (2xx); otherwise raises one of
   // the EIdException kinds. A connection closed before the announced length is not a failure.
   void Get(const std::string& URL, TStream& Stream);
+  // The same for a body that may not exceed MaxSize bytes: a longer one (announced or not)
+  // fails in the network layer, so an endless reply cannot fill the memory.
+  void Get(const std::string& URL, TStream& Stream, int64_t MaxSize);
 
   std::string Accept = "text/html, */*";
   std::string ContentType = "text/html";
@@ -37,7 +41,7 @@ public:
   std::function<void(TObject* Sender, TWorkMode AWorkMode)> OnWorkEnd;
 
 private:
-  void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream);
+  void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize);
 
   TCookieJar Cookies;
 };

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "net/IdException.h"
 
 namespace {
 
-constexpr size_t PieceSize = 32768;
 constexpr size_t MaxChunkLineLength = 4096;
 
 bool ContainsNoCase(const std::string& Text, const std::string& Word) {
@@ -50,17 +50,18 @@ int64_t ParseChunkSize(const std::string& Line) {
   return value;
 }
 
-// Up to Count bytes (all of them when Count is negative); false when the connection closed first.
+// Up to Count bytes (all of them when Count is negative), handed on from the reader's buffer;
+// false when the connection closed first.
 bool CopyBytes(TReplyReader& Reader, int64_t Count, const std::function<void(const char*, size_t)>& Sink) {
-  char piece[PieceSize];
   while (Count != 0) {
-    const size_t wanted = Count < 0 ? sizeof piece : static_cast<size_t>(std::min<int64_t>(Count, sizeof piece));
-    const size_t read = Reader.Read(piece, wanted);
-    if (read == 0)
+    const bool all = Count < 0 || static_cast<uint64_t>(Count) > SIZE_MAX;
+    const size_t wanted = all ? SIZE_MAX : static_cast<size_t>(Count);
+    const std::string_view bytes = Reader.ReadSome(wanted);
+    if (bytes.empty())
       return false;
-    Sink(piece, read);
+    Sink(bytes.data(), bytes.size());
     if (Count > 0)
-      Count -= static_cast<int64_t>(read);
+      Count -= static_cast<int64_t>(bytes.size());
   }
   return true;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstring>
 
 #include "net/IdAntiFreeze.h"
 #include "net/IdException.h"
@@ -13,31 +12,28 @@
 namespace {
 
 constexpr int ConnectSliceMs = 125;
+constexpr size_t MaxTransferSize = 1 << 20;  // bytes handed to one send or recv call
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void RaiseLastError() {
-  int error = socketapi::LastError();
-  throw EIdSocketError(error, socketapi::ErrorText(error));
-}
+[[noreturn]] void RaiseSocketError(int Error) { throw EIdSocketError(Error, socketapi::ErrorText(Error)); }
+[[noreturn]] void RaiseLastError() { RaiseSocketError(socketapi::LastError()); }
 
 void PumpMessages() {
   if (TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current())
     antiFreeze->Idle();
 }
 
+void GiveUpIfEnding() {
+  if (const TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current())
+    antiFreeze->CheckEnding();
+}
+
 // Name look-up pumps nothing.
-sockaddr_in Resolve(const std::string& Host, uint16_t Port) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (Host.empty() || getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found)
+socketapi::TAddress Resolve(const std::string& Host, uint16_t Port) {
+  socketapi::TAddress address;
+  if (Host.empty() || !socketapi::Resolve(Host, Port, address))
     throw EIdHostNotFound(Host);
-  sockaddr_in address;
-  std::memcpy(&address, found->ai_addr, sizeof address);
-  freeaddrinfo(found);
-  address.sin_port = htons(Port);
   return address;
 }
 
@@ -57,15 +53,14 @@ void AwaitConnect(SocketHandle Handle, unsigned TimeoutMs) {
       RaiseLastError();
     PumpMessages();
   }
-  int error = 0;
-  socklen_t length = sizeof error;
-  if (getsockopt(Handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
+  const int error = socketapi::ConnectResult(Handle);
+  if (error < 0)
     RaiseLastError();
   if (error != 0)
-    throw EIdSocketError(error, socketapi::ErrorText(error));
+    RaiseSocketError(error);
 }
 
-// Waits for data without limit, in the anti-freeze's idle slices when there is one.
+// Waits for the socket without limit, in the anti-freeze's idle slices when there is one.
 void AwaitReady(SocketHandle Handle, bool ForWrite) {
   for (;;) {
     TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current();
@@ -79,17 +74,28 @@ void AwaitReady(SocketHandle Handle, bool ForWrite) {
   }
 }
 
+// After a send or recv that moved nothing: waits when the socket would block, raises on a
+// failure.
+void AwaitAfter(SocketHandle Handle, bool ForWrite) {
+  const int error = socketapi::LastError();
+  if (socketapi::IsWouldBlock(error))
+    AwaitReady(Handle, ForWrite);
+  else if (!socketapi::IsInterrupted(error))
+    RaiseSocketError(error);
+}
+
 }  // namespace
 
 TSocket::TSocket(const std::string& Host, uint16_t Port, unsigned TimeoutMs) {
   socketapi::Startup();
-  const sockaddr_in address = Resolve(Host, Port);
-  SocketHandle handle = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const socketapi::TAddress address = Resolve(Host, Port);
+  GiveUpIfEnding();
+  const SocketHandle handle = socketapi::OpenStream();
   if (handle == NoSocket)
     RaiseLastError();
   try {
     socketapi::SetNonBlocking(handle);
-    if (connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (socketapi::Connect(handle, address) != 0) {
       if (!socketapi::IsConnectInProgress(socketapi::LastError()))
         RaiseLastError();
       AwaitConnect(handle, TimeoutMs);
@@ -98,38 +104,32 @@ TSocket::TSocket(const std::string& Host, uint16_t Port, unsigned TimeoutMs) {
     socketapi::Close(handle);
     throw;
   }
-  Handle = static_cast<intptr_t>(handle);
+  Handle = handle;
 }
 
-TSocket::~TSocket() { socketapi::Close(static_cast<SocketHandle>(Handle)); }
+TSocket::~TSocket() { socketapi::Close(Handle); }
 
 void TSocket::SendAll(const std::string& Data) {
-  const SocketHandle handle = static_cast<SocketHandle>(Handle);
   size_t sent = 0;
   while (sent < Data.size()) {
-    AwaitReady(handle, true);
-    int count = static_cast<int>(std::min<size_t>(Data.size() - sent, 65536));
-    int written = socketapi::Send(handle, Data.data() + sent, count);
-    if (written < 0) {
-      int error = socketapi::LastError();
-      if (socketapi::IsInterrupted(error) || socketapi::IsWouldBlock(error))
-        continue;
-      throw EIdSocketError(error, socketapi::ErrorText(error));
-    }
-    sent += static_cast<size_t>(written);
+    GiveUpIfEnding();
+    const int count = static_cast<int>(std::min(Data.size() - sent, MaxTransferSize));
+    const int written = socketapi::Send(Handle, Data.data() + sent, count);
+    if (written < 0)
+      AwaitAfter(Handle, true);
+    else
+      sent += static_cast<size_t>(written);
   }
 }
 
+// Data already waiting is read at once; only an empty socket is waited for.
 size_t TSocket::Receive(void* Buffer, size_t Count) {
-  const SocketHandle handle = static_cast<SocketHandle>(Handle);
+  const int count = static_cast<int>(std::min(Count, MaxTransferSize));
   for (;;) {
-    AwaitReady(handle, false);
-    int count = static_cast<int>(std::min<size_t>(Count, 65536));
-    int read = socketapi::Recv(handle, static_cast<char*>(Buffer), count);
+    GiveUpIfEnding();
+    const int read = socketapi::Recv(Handle, static_cast<char*>(Buffer), count);
     if (read >= 0)
       return static_cast<size_t>(read);
-    int error = socketapi::LastError();
-    if (!socketapi::IsInterrupted(error) && !socketapi::IsWouldBlock(error))
-      throw EIdSocketError(error, socketapi::ErrorText(error));
+    AwaitAfter(Handle, false);
   }
 }

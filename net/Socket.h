@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/SocketApi.h"
+
 // A connected TCP stream socket over Winsock 2 or BSD sockets. Every wait is cut into slices
 // after which the anti-freeze component may pump window messages.
 class TSocket {
@@ -19,5 +21,5 @@ public:
   size_t Receive(void* Buffer, size_t Count);
 
 private:
-  intptr_t Handle;
+  SocketHandle Handle;
 };

@@ -1,23 +1,19 @@
+// The socket calls TSocket needs, over Winsock 2 (win32/) or BSD sockets (posix/), so that it
+// has one code path and no system header.
 #pragma once
-// The few differences between Winsock 2 and BSD sockets, so TSocket has one code path.
+#include <cstdint>
 #include <string>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-using SocketHandle = SOCKET;
-constexpr SocketHandle NoSocket = INVALID_SOCKET;
-#else
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-using SocketHandle = int;
+using SocketHandle = intptr_t;  // a SOCKET on Windows, a descriptor elsewhere
 constexpr SocketHandle NoSocket = -1;
-#endif
 
 namespace socketapi {
+
+// An IPv4 address and port, both in network byte order.
+struct TAddress {
+  uint32_t Host = 0;
+  uint16_t Port = 0;
+};
 
 void Startup();  // once per process; Winsock needs it
 int LastError();
@@ -25,7 +21,16 @@ bool IsConnectInProgress(int Error);
 bool IsInterrupted(int Error);
 bool IsWouldBlock(int Error);
 std::string ErrorText(int Error);
+// The first IPv4 address of Host; false when it has none.
+bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address);
+// A TCP stream socket, or NoSocket (see LastError).
+SocketHandle OpenStream();
 void SetNonBlocking(SocketHandle Handle);
+// 0, or -1 (see LastError; a non-blocking socket reports a connect in progress there).
+int Connect(SocketHandle Handle, const TAddress& Address);
+// The outcome of a finished non-blocking connect: 0 or the system's error number; -1 when it
+// cannot be read (see LastError).
+int ConnectResult(SocketHandle Handle);
 void Close(SocketHandle Handle);
 // Waits up to TimeoutMs (negative: without limit) until Handle can be read, or written (which
 // includes a finished or failed connect). 1 ready, 0 time passed, -1 failure (see LastError).

@@ -5,6 +5,7 @@ Prints its port and process id on the first line, then serves on 127.0.0.1 until
 process that started it is gone.
 """
 import os
+import re
 import sys
 import threading
 import time
@@ -34,8 +35,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
         self.close_connection = True
+        try:
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # a client that refuses a long body closes early
 
     def raw(self, data):
         self.wfile.write(data)
@@ -82,7 +86,58 @@ class Handler(BaseHTTPRequestHandler):
             return
         if path == "/badlength":
             return self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\nabc")
+        if path == "/endless/length":
+            return self.endless(b"HTTP/1.1 200 OK\r\nContent-Length: 1000000000000000\r\n\r\n")
+        if path == "/endless/chunked":
+            return self.endless(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", framing=chunk)
+        if path == "/endless/close":
+            return self.endless(b"HTTP/1.0 200 OK\r\n\r\n")
+        if path == "/page/sized" and re.fullmatch(r"[0-9]{1,9}", query):  # that many bytes
+            return self.reply(200, sized_page(int(query)))
+        if path == "/page/sizedchunked" and re.fullmatch(r"[0-9]{1,9}", query):
+            body = sized_page(int(query))
+            pieces = b"".join(chunk(body[i:i + 65536]) for i in range(0, len(body), 65536))
+            return self.raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + pieces + b"0\r\n\r\n")
+        if path == "/silent":  # accepts, reads the request, answers nothing
+            return self.silent()
+        if path == "/stall":  # the head and the first bytes of a long body, then nothing
+            return self.silent(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n19/06/2024")
         return self.reply(404, b"")
+
+    def endless(self, head, piece=b"x" * 65536, framing=lambda piece: piece):
+        """Sends HEAD, then PIECE over and over until the client goes (or 256 MiB, or 60 s)."""
+        self.close_connection = True
+        deadline = time.monotonic() + 60
+        try:
+            self.wfile.write(head + framing(b"19/06/2024\r\n"))
+            for _ in range(4096):
+                if time.monotonic() > deadline:
+                    return
+                self.wfile.write(framing(piece))
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def silent(self, head=b""):
+        """Sends HEAD and then nothing, until the client goes (or 30 s)."""
+        self.close_connection = True
+        self.wfile.write(head)
+        self.wfile.flush()
+        self.connection.settimeout(30)
+        try:
+            while self.connection.recv(4096):
+                pass
+        except OSError:
+            pass
+
+
+def sized_page(size):
+    """A page of SIZE bytes: the date line, then filler."""
+    first = b"19/06/2024\r\n"
+    return (first + b"x" * size)[:size]
+
+
+def chunk(data):
+    return b"%x\r\n%s\r\n" % (len(data), data)
 
 
 def watch_parent(parent):

@@ -9,8 +9,15 @@
 
 #include "net/SocketApi.h"
 
-#ifndef _WIN32
+// The tests' own listeners use the system's socket calls.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #endif
 

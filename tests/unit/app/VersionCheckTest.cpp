@@ -165,7 +165,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, HttpVersionCheck, testing::Values(
     TPageCase{"LeadingBreak", "/page/leadingbreak", 0, TPageCase::NoAnswerText},
     TPageCase{"NotFound", "/status/404", 0, TPageCase::FetchFailedText},
     TPageCase{"Redirect", "/redirect", 0, TPageCase::FetchFailedText},
-    TPageCase{"Garbage", "/garbage", 0, TPageCase::FetchFailedText}),
+    TPageCase{"Garbage", "/garbage", 0, TPageCase::FetchFailedText},
+    TPageCase{"OneMiB", "/page/sized?1048576", June19, TPageCase::Kept},
+    TPageCase{"OverOneMiB", "/page/sized?1048577", 0, TPageCase::FetchFailedText},
+    TPageCase{"ChunkedOverOneMiB", "/page/sizedchunked?1048577", 0, TPageCase::FetchFailedText},
+    TPageCase{"EndlessLength", "/endless/length", 0, TPageCase::FetchFailedText},
+    TPageCase{"EndlessChunked", "/endless/chunked", 0, TPageCase::FetchFailedText},
+    TPageCase{"EndlessUntilClose", "/endless/close", 0, TPageCase::FetchFailedText}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(VersionCheckWindow, HttpRefusedConnectionGivesTheFetchFailureText) {

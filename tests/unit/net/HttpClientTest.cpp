@@ -119,6 +119,58 @@ TEST(HttpClient, SendsCookiesBackToTheSameHostOnly) {
   EXPECT_NE(Fetch(http, "/echo").find("\r\nCookie: lang=fr\r\n"), std::string::npos);
 }
 
+constexpr int64_t OneMiB = 1 << 20;
+
+struct TBoundCase {
+  const char* Name;
+  const char* Path;
+  int64_t Size;  // the body's, or -1: over the bound of one MiB
+};
+
+class HttpClientBound : public testing::TestWithParam<TBoundCase> {};
+
+TEST_P(HttpClientBound, ABodyOverTheBoundFailsInTheNetworkLayer) {
+  REQUIRE_HTTP_TEST_SERVER();
+  const TBoundCase& c = GetParam();
+  TIdHTTP http;
+  TWorkLog log(http);
+  TMemoryStream page;
+  if (c.Size < 0) {
+    EXPECT_THROW(http.Get(THttpTestServer::Url(c.Path), page, OneMiB), EIdException);
+    EXPECT_LE(page.Size(), OneMiB);
+  } else {
+    http.Get(THttpTestServer::Url(c.Path), page, OneMiB);
+    EXPECT_EQ(page.Size(), c.Size);
+    EXPECT_EQ(page.Position(), c.Size);
+    EXPECT_EQ(Contents(page).substr(0, 10), "19/06/2024");
+    EXPECT_EQ(Contents(page).find('\0'), std::string::npos);
+  }
+  if (!log.Events.empty()) {
+    EXPECT_EQ(log.Events.back().Kind, 'E');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBound, testing::Values(
+    TBoundCase{"AnnouncedAtTheBound", "/page/sized?1048576", OneMiB},
+    TBoundCase{"AnnouncedOverTheBound", "/page/sized?1048577", -1},
+    TBoundCase{"ChunkedAtTheBound", "/page/sizedchunked?1048576", OneMiB},
+    TBoundCase{"ChunkedOverTheBound", "/page/sizedchunked?1048577", -1},
+    TBoundCase{"ClosedShortOfItsLength", "/short", 10},
+    TBoundCase{"EndlessLength", "/endless/length", -1},
+    TBoundCase{"EndlessChunked", "/endless/chunked", -1},
+    TBoundCase{"EndlessUntilClose", "/endless/close", -1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(HttpClient, ABoundedBodyGoesAfterWhatTheStreamHeld) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TIdHTTP http;
+  TMemoryStream page;
+  page.WriteBuffer("abc", 3);
+  http.Get(THttpTestServer::Url("/short"), page, OneMiB);
+  EXPECT_EQ(Contents(page), "abc19/06/2024");
+  EXPECT_EQ(page.Position(), 13);
+}
+
 struct TStatusCase {
   const char* Path;
   int Code;
@@ -276,6 +328,49 @@ TEST(HttpAntiFreeze, PumpsWhileTheServerIsSilent) {
   // Two seconds of silence in slices of a quarter of a second.
   EXPECT_GE(pumps, 4);
   EXPECT_LE(pumps, 9);
+}
+
+// The window is closed during a pump of a wait: the wait is abandoned, and nothing more pumped.
+TEST(HttpAntiFreeze, AnEndingApplicationAbandonsTheWait) {
+  REQUIRE_HTTP_TEST_SERVER();
+  for (const char* path : {"/silent", "/stall"}) {
+    TIdAntiFreeze antiFreeze;
+    int pumps = 0;
+    antiFreeze.OnPump = [&] { ++pumps; };
+    antiFreeze.OnQueryEnd = [&] { return pumps >= 2; };
+    TIdHTTP http;
+    TWorkLog log(http);
+    TMemoryStream page;
+    EXPECT_THROW(http.Get(THttpTestServer::Url(path), page), EIdTransferAbandoned) << path;
+    EXPECT_EQ(pumps, 2) << path;
+    if (!log.Events.empty()) {
+      EXPECT_EQ(log.Events.back().Kind, 'E') << path;
+    }
+  }
+}
+
+TEST(HttpAntiFreeze, AnEndingApplicationAbandonsAPendingConnect) {
+  TFullListener listener;
+  if (!listener.Full)
+    GTEST_SKIP() << "this system accepts loopback connections beyond the backlog";
+  TIdAntiFreeze antiFreeze;
+  int pumps = 0;
+  antiFreeze.OnPump = [&] { ++pumps; };
+  antiFreeze.OnQueryEnd = [&] { return pumps >= 2; };
+  TIdHTTP http;
+  TMemoryStream page;
+  EXPECT_THROW(http.Get("http://127.0.0.1:" + std::to_string(listener.Port) + "/", page), EIdTransferAbandoned);
+  EXPECT_EQ(pumps, 2);
+}
+
+TEST(HttpAntiFreeze, AnEndedApplicationStartsNoTransfer) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TIdAntiFreeze antiFreeze;
+  antiFreeze.OnQueryEnd = [] { return true; };
+  TIdHTTP http;
+  TMemoryStream page;
+  EXPECT_THROW(http.Get(THttpTestServer::Url("/page/crlf"), page), EIdTransferAbandoned);
+  EXPECT_EQ(page.Size(), 0);
 }
 
 TEST(HttpAntiFreeze, PumpsNothingWhenInactiveOrUnset) {

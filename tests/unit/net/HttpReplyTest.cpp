@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "net/IdException.h"
 #include "net/ReplyBody.h"
@@ -10,18 +12,19 @@
 namespace {
 
 // Hands out the bytes in pieces of at most Piece bytes, as a socket might.
-TReplyReader ReaderOf(const std::string& Bytes, size_t Piece = 3) {
+TReplyReader ReaderOf(const std::string& Bytes, size_t Piece = 3,
+                      size_t Capacity = TReplyReader::DefaultCapacity) {
   auto offset = std::make_shared<size_t>(0);
   return TReplyReader([Bytes, Piece, offset](char* Buffer, size_t Count) {
     const size_t count = std::min({Count, Piece, Bytes.size() - *offset});
     Bytes.copy(Buffer, count, *offset);
     *offset += count;
     return count;
-  });
+  }, Capacity);
 }
 
-std::string BodyOf(const std::string& Reply) {
-  TReplyReader reader = ReaderOf(Reply);
+std::string BodyOf(const std::string& Reply, size_t Piece = 3, size_t Capacity = TReplyReader::DefaultCapacity) {
+  TReplyReader reader = ReaderOf(Reply, Piece, Capacity);
   const TReplyHead head = ReadReplyHead(reader);
   std::string body;
   ReadBody(reader, BodyFraming(head), [&](const char* Data, size_t Count) { body.append(Data, Count); });
@@ -93,6 +96,41 @@ TEST(HttpReplyHead, KeepsTheStatusLineAndEveryFieldValue) {
   EXPECT_EQ(head.StatusLine, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(head.Code, 404);
   EXPECT_EQ(head.Values("SET-COOKIE"), (std::vector<std::string>{"a=1", "b=2"}));
+}
+
+// Lines and chunks that straddle the end of a small buffer, whatever the pieces received.
+TEST(HttpReplyReader, ReadsAcrossTheEndOfASmallBuffer) {
+  const std::string reply =
+      "HTTP/1.1 200 OK\r\nServer: straddles-the-end\r\nTransfer-Encoding: chunked\r\n"
+      "X-Field: 0123456789abcdef01234567\r\n\r\n"
+      "1e\r\nthirty bytes of a first chunk.\r\n3\r\nabc\r\n0\r\n\r\n";
+  for (size_t capacity : {48, 49, 61, 64}) {
+    for (size_t piece = 1; piece <= capacity; ++piece)
+      ASSERT_EQ(BodyOf(reply, piece, capacity), "thirty bytes of a first chunk.abc")
+          << "capacity " << capacity << ", pieces of " << piece;
+  }
+}
+
+TEST(HttpReplyReader, ALineLongerThanTheBufferFailsInTheNetworkLayer) {
+  const std::string reply = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(40, 'a') + "\r\n\r\n";
+  for (size_t piece : {1, 7, 64})
+    EXPECT_THROW(BodyOf(reply, piece, 32), EIdException) << piece;
+}
+
+// What is waiting is handed out at once: a reader that waited to fill the caller's count would
+// hang on a server that pauses.
+TEST(HttpReplyReader, BodyBytesComeAsTheyWereReceived) {
+  TReplyReader reader = ReaderOf("HTTP/1.1 200 OK\r\n\r\n0123456789", 8, 32);
+  ReadReplyHead(reader);
+  std::vector<std::string> pieces;
+  while (true) {
+    const std::string_view bytes = reader.ReadSome(100);
+    if (bytes.empty())
+      break;
+    pieces.emplace_back(bytes);
+  }
+  // The head's last piece of 8 bytes carried "01234".
+  EXPECT_EQ(pieces, (std::vector<std::string>{"01234", "56789"}));
 }
 
 // Whatever arrives, the reader ends normally or with a failure of the network layer.
