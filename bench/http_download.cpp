@@ -1,27 +1,30 @@
-// Download throughput of the HTTP client: GETs URL into memory ROUNDS times and prints MB/s.
-// usage: http_download URL [ROUNDS]   (bench/http_download.sh serves a file with nginx)
-#include <chrono>
+// One archive download as the updater makes it: GET URL into the file FILE, with the
+// anti-freeze in force and a progress count on every work event; prints the bytes received.
+// usage: http_download URL FILE   (bench/http_download.sh times it against curl)
 #include <cstdio>
-#include <cstdlib>
 
+#include "net/IdAntiFreeze.h"
 #include "net/IdHTTP.h"
+#include "platform/FileStream.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s URL [ROUNDS]\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s URL FILE\n", argv[0]);
     return 2;
   }
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  TIdAntiFreeze antiFreeze;
+  antiFreeze.OnPump = [] {};
+  antiFreeze.OnQueryEnd = [] { return false; };
   TIdHTTP http;
-  int64_t bytes = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    TMemoryStream page;
-    http.Get(argv[1], page);
-    bytes += page.Size();
+  int64_t position = 0;
+  http.OnWork = [&](TObject*, TWorkMode, int64_t Count) { position = Count; };
+  try {
+    TFileStream file(argv[2], fmCreate);
+    http.Get(argv[1], file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d GETs, %lld bytes in %.3f s: %.1f MB/s\n", rounds, static_cast<long long>(bytes), seconds,
-              bytes / seconds / 1e6);
+  std::printf("%lld bytes\n", static_cast<long long>(position));
   return 0;
 }

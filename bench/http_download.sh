@@ -1,14 +1,61 @@
 #!/usr/bin/env bash
-# HTTP client download throughput from nginx on loopback (a 64 MiB file, 5 rounds).
-# usage: bench/http_download.sh [BUILD_DIR]   (default build/linux)
+# Archive download into a file: the HTTP client (bench/http_download) against `curl -o FILE`,
+# the same 256 MiB file from the same nginx on loopback, whole processes in interleaved rounds.
+# Prints the medians of wall time, CPU time (user + system) and peak memory, then one ratio line.
+# usage: bench/http_download.sh BUILD_DIR   (ROUNDS=5, SIZE_MIB=256 by default; the downloads go
+# to OUT_DIR, by default a folder in /dev/shm, so that the disk does not set the pace)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build/linux}" && pwd)
+rounds=${ROUNDS:-5}
+size_mib=${SIZE_MIB:-256}
+command -v curl >/dev/null || { echo "curl missing"; exit 1; }
 work=$(mktemp -d)
 source "$src/tests/net/nginx.sh"
-trap 'stop_nginx; rm -rf "$work"' EXIT
+out=$(mktemp -d "${OUT_DIR:-/dev/shm}/http_download.XXXXXX")
+trap 'stop_nginx; rm -rf "$work" "$out"' EXIT
 mkdir -p "$work/root/rv"
-head -c 67108864 /dev/zero > "$work/root/rv/velanto-as.zip"
+head -c $((size_mib * 1048576)) /dev/urandom > "$work/root/rv/velanto-as.zip"
 chmod -R a+rX "$work"
-start_nginx "$work"
-"$build/bench/http_download" "http://127.0.0.1:$nginx_port/rv/velanto-as.zip" 5
+NGINX_HTTP_EXTRA="sendfile on; tcp_nopush on;" start_nginx "$work"
+url="http://127.0.0.1:$nginx_port/rv/velanto-as.zip"
+
+python3 - "$rounds" "$((size_mib * 1048576))" "$out/velanto-as.zip" \
+  "$build/bench/http_download" "$url" <<'PY'
+import os, statistics, subprocess, sys, time
+
+rounds, size, out, client, url = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+usage_file = out + ".usage"
+tools = {
+    "http_download": [client, url, out],
+    "curl -o": ["curl", "-s", "-o", out, url],
+}
+runs = {name: [] for name in tools}
+
+# GNU time measures the tool from its own fork, so the peak is the tool's and not this script's.
+def run(command):
+    start = time.monotonic()
+    status = subprocess.call(["/usr/bin/time", "-o", usage_file, "-f", "%U %S %M"] + command,
+                             stdout=subprocess.DEVNULL)
+    wall = time.monotonic() - start
+    if status != 0 or os.path.getsize(out) != size:
+        sys.exit(f"{command[0]} failed: status {status}, {os.path.getsize(out)} bytes")
+    os.remove(out)
+    user, system, peak = open(usage_file).read().split()[-3:]
+    return wall, float(user) + float(system), int(peak) / 1024
+
+for round_ in range(rounds):
+    order = list(tools) if round_ % 2 == 0 else list(reversed(tools))
+    for name in order:
+        runs[name].append(run(tools[name]))
+
+medians = {}
+print(f"{size / 1048576:.0f} MiB from nginx on loopback into a file, {rounds} interleaved rounds, medians:")
+for name, values in runs.items():
+    wall, cpu, rss = (statistics.median(v[i] for v in values) for i in range(3))
+    medians[name] = (wall, cpu, rss)
+    print(f"  {name:14} {wall:7.3f} s wall  {size / wall / 1e6:8.1f} MB/s  {cpu:7.3f} s CPU  {rss:7.1f} MiB peak")
+ours, peer = medians["http_download"], medians["curl -o"]
+print(f"ratio http_download / curl -o: wall {ours[0] / peer[0]:.2f}x (throughput {peer[0] / ours[0]:.2f}x), "
+      f"CPU {ours[1] / peer[1]:.2f}x, peak memory {ours[2] / peer[2]:.2f}x")
+PY

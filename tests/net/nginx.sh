@@ -1,5 +1,6 @@
 # Sourced: start_nginx WORK_DIR starts nginx serving WORK_DIR/root on a free loopback port,
-# setting nginx_port and nginx_pid; stop_nginx stops it.
+# setting nginx_port and nginx_pid; stop_nginx stops it. NGINX_HTTP_EXTRA adds directives to
+# its http block.
 start_nginx() {
   local work=$1
   mkdir -p "$work/logs"
@@ -15,6 +16,7 @@ error_log $work/logs/error.log;
 events { worker_connections 64; }
 http {
   access_log off;
+  ${NGINX_HTTP_EXTRA:-}
   client_body_temp_path $work/body;
   proxy_temp_path $work/proxy;
   fastcgi_temp_path $work/fastcgi;
