@@ -58,4 +58,11 @@ for name, values in runs.items():
 ours, peer = medians["http_download"], medians["curl -o"]
 print(f"ratio http_download / curl -o: wall {ours[0] / peer[0]:.2f}x (throughput {peer[0] / ours[0]:.2f}x), "
       f"CPU {ours[1] / peer[1]:.2f}x, peak memory {ours[2] / peer[2]:.2f}x")
+# Rows of the table of bench/run-all.sh: work, project, peer, ratio, goal.
+print(f"| HTTP download into a file, throughput | `http_download` ({size / ours[0] / 1e6:.0f} MB/s) "
+      f"| `curl -o` ({size / peer[0] / 1e6:.0f} MB/s) | {peer[0] / ours[0]:.2f} | ≥ 0.9 |")
+print(f"| HTTP download into a file, CPU time | `http_download` ({ours[1]:.2f} s) "
+      f"| `curl -o` ({peer[1]:.2f} s) | {ours[1] / peer[1]:.2f} | ≤ 2 |")
+print(f"| HTTP download into a file, peak memory | `http_download` ({ours[2]:.1f} MiB) "
+      f"| `curl -o` ({peer[2]:.1f} MiB) | {ours[2] / peer[2]:.2f} | |")
 PY
