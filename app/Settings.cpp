@@ -15,5 +15,6 @@ TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath) {
   s.VersionPageUrl = server + "/velanto/update-as.html";
   s.ArchiveUrl = server + "/rv/" + s.ArchiveName;
   s.TargetDisplayName = TargetDisplayNameOf(s.TargetExeName);
+  s.ReleasePublicKey = VELANTO_RELEASE_PUBLIC_KEY;
   return s;
 }

@@ -11,6 +11,8 @@ struct TUpdateSettings {
   std::string VersionPageUrl;
   std::string ArchiveUrl;
   std::string TargetDisplayName;
+  // The publisher's raw Ed25519 key in hexadecimal; empty when releases are installed unchecked.
+  std::string ReleasePublicKey;
 
   std::string TargetPath() const { return UpdaterFolder + TargetExeName; }
 };

@@ -1,6 +1,7 @@
 // What the update button does: check, stop the target, download, unpack, restart, clean up.
 #include <memory>
 
+#include "app/ReleaseSignature.h"
 #include "app/Unit1.h"
 #include "net/IdException.h"
 #include "platform/DateTime.h"
@@ -60,6 +61,13 @@ void TForm1::BitBtn1Click(TObject*) {
   KillProcessByName(Settings.TargetExeName);
   Label1->SetCaption("Téléchargement des mises à jour " + name + ".");
   DownloadArchive(*IdHTTP1, Settings.ArchiveUrl, Settings.ArchivePath);
+  if (!ReleaseIsTrusted(*IdHTTP1, Settings)) {
+    DeleteFile(Settings.ArchivePath);
+    ShellOpen(Settings.TargetPath());
+    Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
+    BitBtn1->SetEnabled(true);
+    return;
+  }
   Label1->SetCaption("Installation de la mise à jour " + name + ".");
   SleepMs(StepPauseMs);
   Button3Click(this);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: a demo installation (the updater beside a running velanto.exe 1.0), a local update
-# server offering velanto 2.0 dated today, and the updater's window. One click on
-# "Mise à jour" stops velanto 1.0, installs 2.0 and starts it.
+# server offering velanto 2.0 dated today, signed with the demo's release key, and the updater's
+# window, built with that key. One click on "Mise à jour" stops velanto 1.0, checks the
+# signature, installs 2.0 and starts it.
 #   DEMO_AUTO=1   click and answer by itself even when a display is available
 set -euo pipefail
 trap "exit 130" INT TERM
@@ -18,7 +19,19 @@ done
 
 E2E_BUILD=$PWD/build/demo
 port=$(e2e_free_port)
-say "building the updater with the update host 127.0.0.1:$port in build/demo (takes a while the first time)"
+# The demo publisher's key, made once by velanto-sign and built into the demo updater.
+E2E_EXTRA_TARGETS=velanto-sign
+release_key=$E2E_BUILD/demo-release-key.pem
+sign=$E2E_BUILD/tools/velanto-sign
+if [ ! -s "$release_key" ] || [ ! -s "$release_key.pub" ]; then
+  say "building velanto-sign in build/demo (takes a while the first time) to make the demo's release key"
+  E2E_RELEASE_KEY="" e2e_build_updater "$E2E_BUILD" "$port"
+  rm -f "$release_key" "$release_key.pub"
+  "$sign" keygen "$release_key" >"$release_key.pub"
+fi
+E2E_RELEASE_KEY=$(cat "$release_key.pub")
+say "building the updater with the update host 127.0.0.1:$port and the release key $E2E_RELEASE_KEY"
+say "  (-DVELANTO_RELEASE_PUBLIC_KEY) in build/demo"
 e2e_build_updater "$E2E_BUILD" "$port"
 
 e2e_begin
@@ -39,9 +52,11 @@ e2e_install
 say "installation laid out in $E2E_INSTALL: $(cd "$E2E_INSTALL" && echo *)"
 e2e_publish_page "$(e2e_today)"
 e2e_publish_archive
+"$sign" sign "$release_key" "$E2E_WORK/site/rv/velanto-as.zip"
 e2e_serve || { say "the update server did not start"; exit 1; }
 say "update server on http://127.0.0.1:$port/ (Python http.server): version page dated $(e2e_today),"
-say "  release archive /rv/velanto-as.zip holding velanto.exe 2.0"
+say "  release archive /rv/velanto-as.zip holding velanto.exe 2.0, signed by velanto-sign with"
+say "  $release_key into /rv/velanto-as.zip.sig, which the updater checks before installing"
 e2e_start_target
 e2e_wait_window '^velanto 1\.0$' >/dev/null || { say "velanto 1.0 did not start"; exit 1; }
 say "started velanto.exe 1.0 (pid $E2E_TARGET_PID)"

@@ -34,7 +34,9 @@ e2e_free_port() {
 }
 
 # Builds the updater (and the two demo targets) whose update host is 127.0.0.1:E2E_PORT, in
-# DIR; the port of the last build is kept there and reused while it is free.
+# DIR; the port of the last build is kept there and reused while it is free. With
+# E2E_RELEASE_KEY (64 hex digits) the updater installs only releases signed by that key;
+# E2E_EXTRA_TARGETS names more targets to build there.
 e2e_build_updater() {
   local dir=$1 port=${2:-}
   mkdir -p "$dir"
@@ -42,10 +44,11 @@ e2e_build_updater() {
   [ -n "$port" ] && python3 -c "import socket,sys; socket.socket().bind(('127.0.0.1', $port))" 2>/dev/null \
     || port=$(e2e_free_port)
   local args=(-S "$E2E_SOURCE" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELANTO_TESTS=OFF
-              -DVELANTO_BENCH=OFF "-DVELANTO_UPDATE_HOST=127.0.0.1:$port")
+              -DVELANTO_BENCH=OFF "-DVELANTO_UPDATE_HOST=127.0.0.1:$port"
+              "-DVELANTO_RELEASE_PUBLIC_KEY=${E2E_RELEASE_KEY:-}")
   [ "$E2E_FLAVOUR" = wine ] && args+=("-DCMAKE_TOOLCHAIN_FILE=$E2E_SOURCE/cmake/mingw-x86_64.cmake")
   cmake "${args[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; e2e_fail "configure $dir"; }
-  cmake --build "$dir" -j2 --target maj demo_velanto__1_0 demo_velanto__2_0 >"$dir/build.log" 2>&1 \
+  cmake --build "$dir" -j2 --target maj demo_velanto__1_0 demo_velanto__2_0 ${E2E_EXTRA_TARGETS:-} >"$dir/build.log" 2>&1 \
     || { tail -40 "$dir/build.log"; e2e_fail "build $dir"; }
   echo "$port" >"$dir/port"
   E2E_PORT=$port
@@ -248,7 +251,13 @@ e2e_installed_target_pids() {
 
 e2e_requested() { grep -qxF "GET $1" "$E2E_WORK/requests.log"; }
 
-# Sets everything up for a test: the updater for this build flavour, display and server.
+# The raw public key of a PEM key file, in hexadecimal.
+e2e_public_key_hex() {
+  openssl pkey -in "$1" -pubout -outform DER | tail -c 32 | od -An -v -tx1 | tr -d ' \n'
+}
+
+# Sets everything up for a test: the updater for this build flavour (in E2E_UPDATER_DIR below
+# the build, by default e2e-updater), display and server.
 e2e_setup() {
   E2E_BUILD=$(cd "$1" && pwd) E2E_FLAVOUR=$2
   command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
@@ -257,7 +266,7 @@ e2e_setup() {
   exec 9>"$E2E_BUILD/e2e.lock"
   flock 9
   [ "$E2E_FLAVOUR" = wine ] && e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
-  e2e_build_updater "$E2E_BUILD/e2e-updater"
+  e2e_build_updater "$E2E_BUILD/${E2E_UPDATER_DIR:-e2e-updater}"
   e2e_install
   e2e_display
 }

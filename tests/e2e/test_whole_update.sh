@@ -37,6 +37,7 @@ e2e_check e2e_log_in_order \
   "close"
 e2e_check e2e_requested /velanto/update-as.html
 e2e_check e2e_requested /rv/velanto-as.zip
+! e2e_requested /rv/velanto-as.zip.sig || e2e_fail "an updater without a release key asked for a signature"
 [ "$E2E_FLAVOUR" = wine ] || ! e2e_running "$old_target" || e2e_fail "the old target still runs"
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "velanto.exe was not replaced"
 [ "$(stat -c %Y "$E2E_INSTALL/velanto.exe")" = "$(date -d '2026-01-02 03:04:06' +%s)" ] \

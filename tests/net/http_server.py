@@ -84,6 +84,8 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/dropped":
             self.close_connection = True
             return
+        if path.startswith("/hex/"):  # /hex/0a0b.sig: those bytes, whatever follows the dot
+            return self.reply(200, bytes.fromhex(path[len("/hex/"):].partition(".")[0]))
         if path == "/badlength":
             return self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\nabc")
         if path == "/endless/length":
