@@ -22,7 +22,8 @@ flip_archive_byte() {
 }
 installed_files() { (cd "$E2E_INSTALL" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 log_count() { e2e_ui_log | grep -cxF -- "$1" || true; }
-target_pid() { e2e_installed_target_pids | head -n1; }
+# A process of the installation's velanto.exe that is not one of the given pids.
+new_target_pid() { e2e_installed_target_pids | grep -vxF -e "${1:-none}" -e none | head -n1 || true; }
 
 e2e_publish_page "$(e2e_today)"
 e2e_serve || e2e_fail "the update server did not start"
@@ -38,8 +39,8 @@ expect_refused() {
   e2e_publish_archive
   sign_with "$publisher_key"
   "$@"
-  local old_pid enabled
-  old_pid=$(target_pid)
+  local old_pids enabled
+  old_pids=$(e2e_installed_target_pids)
   enabled=$(log_count "enabled BitBtn1 1")
   : >"$E2E_WORK/requests.log"
   e2e_click_update
@@ -59,10 +60,10 @@ expect_refused() {
     e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "$name: the old target was not started again"
   else
     for i in $(seq $((E2E_TIMEOUT * 10))); do
-      [ -n "$(target_pid)" ] && [ "$(target_pid)" != "$old_pid" ] && break
+      [ -n "$(new_target_pid "$old_pids")" ] && break
       sleep 0.1
     done
-    [ -n "$(target_pid)" ] && [ "$(target_pid)" != "$old_pid" ] || e2e_fail "$name: the old target was not started again"
+    [ -n "$(new_target_pid "$old_pids")" ] || e2e_fail "$name: the old target was not started again"
   fi
   e2e_note "$name: refused"
 }
