@@ -5,6 +5,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/DirManager.h"
+#include "archive/StreamDecoder.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 
@@ -87,6 +88,8 @@ bool TItemDecoder::Decode() {
     result = DecodeZipData();
   else if (method == MethodDeflate64)
     throw EXAException(55, nullptr);
+  else if (IsStreamMethod(method))
+    result = DecodeStreamMethod();
   else
     result = Entry.NeededVersion >= BlockFormatMinVersion && DecodeBlockFormat();
 

@@ -39,6 +39,9 @@ public:
 
 private:
   bool DecodeZipData();
+  // Methods beyond deflate (bzip2, LZMA, XZ, Zstandard); false at once when this build has no
+  // decoder for the method.
+  bool DecodeStreamMethod();
   bool DecodeBlockFormat();
   bool PrepareDecryption();
   bool InflateChunk(uint8_t* Buffer, int64_t Count);

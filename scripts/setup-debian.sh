@@ -8,13 +8,13 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64 \
-  zlib1g-dev libz-mingw-w64-dev libisal-dev libdeflate-dev \
+  zlib1g-dev libz-mingw-w64-dev libisal-dev libdeflate-dev libbz2-dev liblzma-dev libzstd-dev \
   libgcrypt20-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev \
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   wine64 xvfb xdotool x11-utils imagemagick xauth \
   python3 nginx-light curl \
-  zip unzip libarchive-tools 7zip file \
+  zip unzip libarchive-tools 7zip file zstd ziptool \
   clang libclang-rt-14-dev llvm \
   locales time procps psmisc >/dev/null
 # A French locale for the date-format tests that read the real locale.

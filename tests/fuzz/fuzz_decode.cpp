@@ -7,6 +7,7 @@
 
 #include "archive/NullStream.h"
 #include "archive/DirManager.h"
+#include "archive/StreamDecoder.h"
 #include "archive/Xanarc.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
@@ -29,9 +30,27 @@ void DecodeAll(TXanarc& Archiver) {
   }
 }
 
+// The same bytes as the data of each method beyond deflate, fed in two pieces, under both
+// readings of the LZMA end-marker flag.
+void FeedStreamDecoders(const uint8_t* Data, size_t Size) {
+  const TDecodedSink sink = [](const uint8_t*, size_t) { return true; };
+  for (uint16_t method : {MethodBzip2, MethodLzma, MethodZstandard, MethodXz}) {
+    for (uint16_t flags : {0, 2}) {
+      TStreamDecoderItem item;
+      item.GeneralFlags = flags;
+      item.UncompressedSize = Size * 4;
+      auto decoder = MakeStreamDecoder(method, item);
+      if (!decoder) continue;
+      const size_t half = Size / 2;
+      if (decoder->Feed(Data, half, sink) && decoder->Feed(Data + half, Size - half, sink)) decoder->Finish(sink);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  FeedStreamDecoders(Data, Size);
   FILE* f = std::fopen(InputPath().c_str(), "wb");
   if (!f) return 0;
   std::fwrite(Data, 1, Size, f);

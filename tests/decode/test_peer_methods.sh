@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# bzip2, LZMA and XZ items written by 7-Zip and Python's zipfile: xanarc test passes and
+# xanarc extract gives the source files' bytes; a changed byte fails the item.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+[ "$2" = native ] || exit 77
+xanarc=$build/tools/xanarc
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir src
+python3 -c "print('a line of text that repeats\n' * 40000, end='')" > src/text.txt
+head -c 300000 /dev/urandom > src/random.bin
+: > src/empty.txt
+printf 'x' > src/one.txt
+
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+made=()
+for method in BZip2 LZMA XZ; do
+  (cd src && 7zz a -tzip -bd -bso0 -mm=$method "../7zip-$method.zip" text.txt random.bin empty.txt one.txt)
+  made+=("7zip-$method.zip")
+done
+# 7-Zip with traditional encryption over bzip2.
+(cd src && 7zz a -tzip -bd -bso0 -mm=BZip2 -mem=ZipCrypto -psecret ../7zip-BZip2-crypto.zip text.txt one.txt)
+python3 - <<'PY'
+import zipfile
+for name, method in (("python-bzip2.zip", zipfile.ZIP_BZIP2), ("python-lzma.zip", zipfile.ZIP_LZMA)):
+    with zipfile.ZipFile(name, "w", method) as z:
+        for f in ("text.txt", "random.bin", "empty.txt", "one.txt"):
+            z.write("src/" + f, f)
+PY
+made+=(python-bzip2.zip python-lzma.zip)
+
+# The method of text.txt, as the listing shows it (7-Zip stores what does not shrink).
+declare -A want=([7zip-BZip2.zip]=12 [7zip-LZMA.zip]=14 [7zip-XZ.zip]=95 [python-bzip2.zip]=12 [python-lzma.zip]=14)
+for archive in "${made[@]}"; do
+  method=$("$xanarc" list "$archive" text.txt | cut -f4)
+  [ "$method" = "${want[$archive]}" ] || fail "$archive holds text.txt with method '$method'"
+  "$xanarc" test -q "$archive" > test.log || { fail "xanarc test $archive"; cat test.log; }
+  rm -rf out
+  "$xanarc" extract -q "$archive" out || fail "xanarc extract $archive"
+  for f in text.txt random.bin empty.txt one.txt; do
+    cmp -s "src/$f" "out/$f" || fail "$archive: $f differs"
+  done
+done
+"$xanarc" test -q 7zip-BZip2-crypto.zip -p secret > /dev/null || fail "encrypted bzip2 items"
+"$xanarc" test -q 7zip-BZip2-crypto.zip -p wrong > /dev/null && fail "encrypted bzip2 items with a wrong password"
+
+# One changed byte inside each item's data of text.txt: the item fails, the others pass.
+for archive in 7zip-BZip2.zip 7zip-LZMA.zip 7zip-XZ.zip python-lzma.zip; do
+  python3 - "$archive" damaged.zip <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.index(b"text.txt") - 30
+name_len, extra_len = struct.unpack_from("<HH", data, at + 26)
+packed = struct.unpack_from("<I", data, at + 18)[0]
+data[at + 30 + name_len + extra_len + packed // 2] ^= 0x01
+open(sys.argv[2], "wb").write(bytes(data))
+PY
+  out=$("$xanarc" test damaged.zip) && fail "$archive with a changed byte passes"
+  echo "$out" | grep -q $'^text.txt\t.*Native error: 00008' || fail "$archive: damaged item not failed: $out"
+  echo "$out" | grep -q $'^random.bin\tOK' || fail "$archive: other items fail: $out"
+done
+[ $status = 0 ] && echo "peer methods: all as expected"
+exit $status
