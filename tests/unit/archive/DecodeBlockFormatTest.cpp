@@ -60,9 +60,13 @@ BlockItem Split(bool Compressed) {
   return item;
 }
 
+// A method number that no decoder claims (bzip2, 12, has its own): with version needed above
+// 10 such an item is the block format.
+constexpr uint16_t BlockMethod = 80;
+
 class DecodeBlockFormatTest : public DecodeTest {
 protected:
-  void OpenItem(const BlockItem& Item, uint16_t Method = 12, uint16_t Needed = 46) {
+  void OpenItem(const BlockItem& Item, uint16_t Method = BlockMethod, uint16_t Needed = 46) {
     ZipBuilder zip;
     ZipEntry& e = zip.Add("block.bin", Content, Method);
     e.Packed = Item.Build();
@@ -128,7 +132,7 @@ TEST_F(DecodeBlockFormatTest, LengthsBeyondTheItemAllocateNothing) {
   std::string bytes = item.Build();
   bytes.replace(50, 4, "\xF0\xFF\xFF\xFF");
   ZipBuilder zip;
-  ZipEntry& e = zip.Add("block.bin", Content, 12);
+  ZipEntry& e = zip.Add("block.bin", Content, BlockMethod);
   e.Packed = bytes;
   e.UsePacked = true;
   e.Needed = 46;
@@ -137,7 +141,7 @@ TEST_F(DecodeBlockFormatTest, LengthsBeyondTheItemAllocateNothing) {
 }
 
 TEST_F(DecodeBlockFormatTest, OtherMethodsOfVersion10AreNotBlockFormat) {
-  OpenItem(Split(false), 12, 10);
+  OpenItem(Split(false), BlockMethod, 10);
   EXPECT_EQ(DecodeError(), 8);
 }
 
@@ -175,7 +179,7 @@ TEST_F(DecodeBlockFormatTest, OutputStopsAtTheUncompressedSize) {
   item.Blocks = {ZlibStream(std::string(1 << 20, 'z')), ZlibStream(std::string(1 << 20, 'z')),
                  ZlibStream(std::string(1 << 20, 'z'))};
   ZipBuilder zip;
-  ZipEntry& e = zip.Add("block.bin", std::string(1000, 'z'), 12);
+  ZipEntry& e = zip.Add("block.bin", std::string(1000, 'z'), BlockMethod);
   e.Packed = item.Build();
   e.UsePacked = true;
   e.Needed = 46;
