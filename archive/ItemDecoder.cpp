@@ -83,18 +83,22 @@ bool TItemDecoder::Decode() {
   ProgressTotal = BytesToRead;
 
   bool result;
-  const uint16_t method = Entry.CompressionMethod;
+  const uint16_t method = Method = Entry.CompressionMethod;
   if (method == MethodStored || method == MethodDeflated)
     result = DecodeZipData();
   else if (method == MethodDeflate64)
     throw EXAException(55, nullptr);
   else if (IsStreamMethod(method))
     result = DecodeStreamMethod();
+  else if (method == MethodWinZipAes)
+    result = DecodeWinZipAes();
   else
     result = Entry.NeededVersion >= BlockFormatMinVersion && DecodeBlockFormat();
 
   if (Written != Entry.UncompressedSize()) return false;
-  return result && ~Crc == Entry.DataCrc;
+  // AE-2 stores no CRC-32: its authentication code stands for it.
+  const bool crcStored = !Aes || Aes->ChecksCrc();
+  return result && (!crcStored || ~Crc == Entry.DataCrc);
 }
 
 bool TItemDecoder::ReadFully(void* Buffer, int64_t Count) {

@@ -10,6 +10,7 @@
 #include "archive/DirManager.h"
 #include "archive/TraditionalCrypto.h"
 #include "archive/ItemInflater.h"
+#include "archive/WinZipAes.h"
 #include "archive/Xanarc.h"
 
 class TStream;
@@ -43,7 +44,14 @@ private:
   // decoder for the method.
   bool DecodeStreamMethod();
   bool DecodeBlockFormat();
+  // The password check of an encrypted item; false when it ends with the item skipped.
   bool PrepareDecryption();
+  bool PrepareTraditionalDecryption();
+  // WinZip AES (method 99): the data of the method its extra record names, under AES, with the
+  // authentication code checked after them.
+  bool DecodeWinZipAes();
+  bool PrepareAesDecryption();
+  void Decrypt(uint8_t* Data, size_t Count);
   bool InflateChunk(uint8_t* Buffer, int64_t Count);
   // Reads Count bytes, moving on to the next volumes of a spanned archive.
   bool ReadFully(void* Buffer, int64_t Count);
@@ -76,7 +84,11 @@ private:
   bool Skip = false;
   uint64_t Written = 0;
   uint64_t MemoryLimit = 0;
+  // The method of the data, under the encryption for WinZip AES items.
+  uint16_t Method = 0;
   std::optional<TTraditionalKeys> Keys;
+  std::optional<TAesExtra> Aes;
+  std::unique_ptr<TWinZipAesDecryptor> AesKeys;
   std::unique_ptr<TItemInflater> Inflater;
   TByteBuffer ChunkOutput;
 };

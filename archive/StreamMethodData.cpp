@@ -10,9 +10,9 @@ bool TItemDecoder::DecodeStreamMethod() {
   TStreamDecoderItem item;
   item.GeneralFlags = Entry.GeneralFlags;
   item.UncompressedSize = Entry.UncompressedSize();
-  const std::unique_ptr<TStreamDecoder> decoder = MakeStreamDecoder(Entry.CompressionMethod, item);
+  const std::unique_ptr<TStreamDecoder> decoder = MakeStreamDecoder(Method, item);
   if (!decoder) return false;
-  if (Entry.IsEncrypted() && !PrepareDecryption()) return false;
+  if (!PrepareDecryption()) return false;
   // Emit refuses output past the entry's size, which stops the decoder there.
   const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
   auto input = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::min(ChunkLimit, std::max<int64_t>(BytesToRead, 1))));
@@ -20,7 +20,7 @@ bool TItemDecoder::DecodeStreamMethod() {
     if (ProgressCancelled()) return true;
     const int64_t size = std::min(ChunkLimit, BytesToRead - Consumed);
     if (!ReadFully(input.get(), size)) return false;
-    if (Keys) Keys->Decrypt(input.get(), size_t(size));
+    Decrypt(input.get(), size_t(size));
     if (!decoder->Feed(input.get(), size_t(size), sink)) return false;
     Consumed += size;
   }

@@ -41,8 +41,8 @@ uint64_t ChunkMemoryLimit() {
 
 bool TItemDecoder::DecodeZipData() {
   MemoryLimit = ChunkMemoryLimit();
-  if (Entry.IsEncrypted() && !PrepareDecryption()) return false;
-  const bool deflated = Entry.CompressionMethod == 8;
+  if (!PrepareDecryption()) return false;
+  const bool deflated = Method == 8;
   // Raw deflate data end without a check value, so there is none to compute.
   if (deflated && !(Inflater = StartItemInflater())) return false;
   auto input = std::make_unique_for_overwrite<uint8_t[]>(ChunkLimit + ZlibHeaderSize);
@@ -51,7 +51,7 @@ bool TItemDecoder::DecodeZipData() {
     const int64_t size = ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UnpackedSize, Entry.PackedSize);
     uint8_t* chunk = input.get() + ZlibHeaderSize;
     if (!ReadFully(chunk, size)) return false;
-    if (Keys) Keys->Decrypt(chunk, size_t(size));
+    Decrypt(chunk, size_t(size));
     if (deflated) {
       if (!InflateChunk(input.get(), size)) return false;
       if (!Emit(ChunkOutput.Data(), ChunkOutput.Size())) return false;
@@ -64,6 +64,16 @@ bool TItemDecoder::DecodeZipData() {
 }
 
 bool TItemDecoder::PrepareDecryption() {
+  if (Aes) return PrepareAesDecryption();
+  return !Entry.IsEncrypted() || PrepareTraditionalDecryption();
+}
+
+void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
+  if (Keys) Keys->Decrypt(Data, Count);
+  if (AesKeys) AesKeys->Decrypt(Data, Count);
+}
+
+bool TItemDecoder::PrepareTraditionalDecryption() {
   BytesToRead -= TraditionalHeaderSize;
   const int64_t headerStart = Input().Position();
   const uint8_t check = (Local.GeneralFlags & FlagDataDescriptor) ? uint8_t(Local.LastModTime >> 8)

@@ -68,8 +68,8 @@ int RunTest(const TCommandLine& Args) {
 
 const XanarcCommandRegistration Registration{{
     "test", "ARCHIVE [-p PASSWORD] [-j N] [-q]",
-    "Decodes every item and checks its size and CRC-32,\n"
-    "writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
+    "Decodes every item and checks its size, its CRC-32 and, for WinZip AES, its authentication\n"
+    "code, writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
     "An item skipped for a wrong or missing password was not verified: it counts as failed.\n\n"
     "Options:\n"
     "  -p PASSWORD  the password of encrypted items (never asked for)\n"
