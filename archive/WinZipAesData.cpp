@@ -19,7 +19,7 @@ bool TItemDecoder::DecodeWinZipAes() {
     decoded = DecodeZipData();
   else if (IsStreamMethod(Method))
     decoded = DecodeStreamMethod();
-  if (!decoded || !AesKeys || Archiver.CancelRequested) return decoded;
+  if (!decoded || !AesKeys || Archiver.CancelRequested()) return decoded;
   uint8_t code[AesCodeSize];
   return ReadFully(code, sizeof code) && AesKeys->Authentic(code);
 }
@@ -31,10 +31,8 @@ bool TItemDecoder::PrepareAesDecryption() {
   BytesToRead -= int64_t(header + AesCodeSize);
   uint8_t saltAndVerifier[LargestSalt + AesVerifierSize];
   if (!ReadFully(saltAndVerifier, int64_t(header))) return false;
-  for (;;) {
+  return AskPassword([&] {
     AesKeys = TWinZipAesDecryptor::ForPassword(*Aes, Archiver.Password, saltAndVerifier);
-    if (AesKeys) return true;
-    Archiver.DoPassword(Entry.StoredName, Archiver.Password, Archiver.SkipFile);
-    if (Archiver.SkipFile) return false;
-  }
+    return AesKeys != nullptr;
+  });
 }
