@@ -55,7 +55,8 @@ void TCookieJar::Store(const std::string& Host, const std::string& SetCookie) {
   if (name.empty() || HasControl(name) || HasControl(value))
     return;
   auto& cookies = Hosts[Lower(Host)];
-  auto found = std::find_if(cookies.begin(), cookies.end(), [&](const auto& c) { return c.first == name; });
+  auto found = std::find_if(cookies.begin(), cookies.end(),
+                            [&name = name](const auto& c) { return c.first == name; });
   const bool remove = semicolon != std::string::npos && ExpiresNow(SetCookie.substr(semicolon + 1));
   if (remove) {
     if (found != cookies.end())
