@@ -1,5 +1,6 @@
 # velanto_library(NAME DIRS dir... [EXCLUDE file...]): a static library of every .cpp in the
-# given folders (relative to the current source folder).
+# given folders (relative to the current source folder), whose users include its headers as
+# "folder/Name.h" from the top of the source tree.
 function(velanto_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
   set(sources)
@@ -12,11 +13,6 @@ function(velanto_library name)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    set(${name}_KIND PUBLIC PARENT_SCOPE)
-  else()
-    add_library(${name} INTERFACE)
-    set(${name}_KIND INTERFACE PARENT_SCOPE)
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
