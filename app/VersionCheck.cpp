@@ -39,19 +39,21 @@ void TForm1::Button5Click(TObject*) {
 }
 
 void TForm1::Button2Click(TObject*) {
-  const std::string target = Settings.TargetPath();
-  const int32_t age = FileExists(target) ? FileAge(target) : -1;
-  if (age == -1) {
+  // The date is read in full: a DOS date cannot hold one before 1980, and such a file exists.
+  TDateTime age = 0;
+  if (!FileAgeDateTime(Settings.TargetPath(), age)) {
     Label1->SetCaption(MissingTargetText(Settings));
     return;
   }
-  Label3->SetCaption(DateToStr(DosDateTimeToDateTime(age)));
+  Label3->SetCaption(DateToStr(age));
   LocalFileDate = StrToDate(Label3->Caption());
 }
 
 // CR LF, a lone CR and a lone LF each end one line; a break at the very end adds no line.
 void TForm1::LoadMemoFromMemoryStream(TMemo* Memo, TMemoryStream* Stream) {
   TStrings& lines = Memo->Lines();
+  // The memo's window takes the whole text once, not once a line.
+  TStringsUpdate update(lines);
   lines.Clear();
   const int64_t size = Stream->Size();
   if (size <= 0) {

@@ -3,10 +3,18 @@
 
 void TStrings::Add(const std::string& Line) {
   Lines.push_back(Line);
-  if (OnChange) OnChange();
+  Changed();
 }
 
 void TStrings::Clear() {
   Lines.clear();
-  if (OnChange) OnChange();
+  Changed();
+}
+
+void TStrings::EndUpdate() {
+  if (UpdateCount > 0 && --UpdateCount == 0) Changed();
+}
+
+void TStrings::Changed() {
+  if (UpdateCount == 0 && OnChange) OnChange();
 }

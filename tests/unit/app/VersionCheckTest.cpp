@@ -1,7 +1,9 @@
 // Deciding whether an update exists: page lines, local file dates and the server's answers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "support/HttpTestServer.h"
 #include "app/Unit1.h"
@@ -83,6 +85,59 @@ INSTANTIATE_TEST_SUITE_P(Breaks, VersionCheckLines, testing::Values(
     TLinesCase{"TrailingCr", "abc\r", {"abc"}},
     TLinesCase{"BytesKept", std::string("\0x\xff\t ", 5) + "\r\n", {std::string("\0x\xff\t ", 5)}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Counts the changes the memo's window is told of, and what the memo held at the last one.
+class TMemoWatcher : public IControlPeer {
+public:
+  explicit TMemoWatcher(const TMemo& Memo) : Memo(Memo) {}
+  void Changed() override {
+    ++Changes;
+    Seen = LinesOf(Memo);
+  }
+  TRealisedControl Realised() const override { return {}; }
+  int Changes = 0;
+  std::vector<std::string> Seen;
+
+private:
+  const TMemo& Memo;
+};
+
+// A window rebuilding its whole text at each added line takes time in the square of the
+// page's lines: the memo's window must hear of a load once.
+TEST_F(VersionCheckWindow, LoadingAPageChangesTheMemosWindowOnce) {
+  auto watcher = std::make_unique<TMemoWatcher>(*Form.Memo1);
+  TMemoWatcher& watched = *watcher;
+  Form.Memo1->SetPeer(std::move(watcher));
+  std::string page;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    lines.push_back("<p>ligne " + std::to_string(i) + "</p>");
+    page += lines.back() + "\r\n";
+  }
+  TMemoryStream stream;
+  stream.WriteBuffer(page.data(), static_cast<int64_t>(page.size()));
+  Form.LoadMemoFromMemoryStream(Form.Memo1, &stream);
+  EXPECT_EQ(watched.Changes, 1);
+  EXPECT_EQ(watched.Seen, lines);
+
+  TMemoryStream empty;
+  Form.LoadMemoFromMemoryStream(Form.Memo1, &empty);
+  EXPECT_EQ(watched.Changes, 2);
+  EXPECT_EQ(watched.Seen, std::vector<std::string>{"0"});
+}
+
+// A DOS date holds no day before 1980, yet the file is there: its date is read all the same.
+TEST_F(VersionCheckWindow, TargetDatedBefore1980IsReadNotMissing) {
+  const std::string path = Folder.Write("velanto.exe", "MZ");
+  using namespace std::chrono;
+  const sys_seconds noon = sys_days{year{1975} / March / 4} + hours{12};
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(noon));
+  Form.Label1->SetCaption("avant");
+  Form.Button2Click(&Form);
+  EXPECT_EQ(Form.Label1->Caption(), "avant");
+  EXPECT_EQ(Form.Label3->Caption(), "04/03/1975");
+  EXPECT_EQ(Form.LocalFileDate, Day(1975, 3, 4));
+}
 
 TEST_F(VersionCheckWindow, MissingTargetLeavesTheLocalDate) {
   Form.LocalFileDate = 42;
