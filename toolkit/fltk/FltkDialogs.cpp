@@ -14,6 +14,7 @@
 
 #include "toolkit/DialogButtons.h"
 #include "toolkit/Forms.h"
+#include "toolkit/MessageText.h"
 #include "toolkit/fltk/FltkStyle.h"
 
 namespace {
@@ -85,6 +86,23 @@ private:
   std::vector<std::pair<Fl_Widget*, TModalResult>> Answers;
 };
 
+// Room kept free around a box for the caption bar and the edges of the screen.
+constexpr int ScreenReserve = 80;
+
+// The text laid out to fit the screen, as one FLTK label.
+std::string FittedText(const std::string& Text, int IconWidth) {
+  const int screenW = Fl::w(), screenH = Fl::h();
+  fl_font(FL_HELVETICA, TextSize);
+  const int maxWidth = std::min(MessageTextWidth(screenW), screenW - IconWidth - 2 * Margin - ScreenReserve);
+  const int maxLines = (screenH - 3 * Margin - ButtonHeight - ScreenReserve) / fl_height();
+  const std::vector<std::string> lines = MessageLines(Text, maxWidth, maxLines, [](const std::string& Line) {
+    return static_cast<int>(fl_width(Line.data(), static_cast<int>(Line.size())));
+  });
+  std::string fitted = FlText(lines.front());
+  for (size_t i = 1; i < lines.size(); ++i) fitted += "\n" + FlText(lines[i]);
+  return fitted;
+}
+
 void MeasureText(const std::string& Text, int& W, int& H) {
   W = 0;
   H = 0;
@@ -93,10 +111,10 @@ void MeasureText(const std::string& Text, int& W, int& H) {
 }
 
 TModalResult RunMessageBox(const std::string& Text, const TMsgDlgType* Type, const std::vector<TDialogButton>& Buttons) {
-  const std::string text = FlText(Text);
+  const int iconW = Type ? IconSize + Margin : 0;
+  const std::string text = FittedText(Text, iconW);
   int textW, textH;
   MeasureText(text, textW, textH);
-  const int iconW = Type ? IconSize + Margin : 0;
   const int buttonsW = static_cast<int>(Buttons.size()) * (ButtonWidth + ButtonGap) - ButtonGap;
   const int width = std::max(iconW + textW, buttonsW) + 2 * Margin;
   const int bodyH = std::max(textH, Type ? IconSize : 0);

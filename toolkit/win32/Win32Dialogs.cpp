@@ -6,6 +6,7 @@
 
 #include "toolkit/DialogButtons.h"
 #include "toolkit/Forms.h"
+#include "toolkit/MessageText.h"
 #include "toolkit/win32/Win32Style.h"
 
 namespace {
@@ -59,11 +60,36 @@ HFONT MessageFont() {
   return font;
 }
 
+// Room kept free around a box for its caption, its buttons and the edges of the screen.
+constexpr int ScreenReserve = 80;
+
+// The text laid out to fit the screen, in the message font.
+std::string FittedText(const std::string& Text, int IconWidth) {
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, MessageFont());
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const int lineHeight = std::max(static_cast<int>(metrics.tmHeight), 1);
+  const int maxWidth = std::min(MessageTextWidth(screenW), screenW - IconWidth - 2 * Margin - ScreenReserve);
+  const int maxLines = (screenH - 3 * Margin - ButtonHeight - ScreenReserve) / lineHeight;
+  const std::vector<std::string> lines = MessageLines(Text, maxWidth, maxLines, [dc](const std::string& Line) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, Line.data(), static_cast<int>(Line.size()), &size);
+    return static_cast<int>(size.cx);
+  });
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  std::string fitted = lines.front();
+  for (size_t i = 1; i < lines.size(); ++i) fitted += "\r\n" + lines[i];
+  return fitted;
+}
+
 SIZE MeasureText(const std::string& Text) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, MessageFont());
-  RECT r{0, 0, 400, 0};
-  DrawTextA(dc, Text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  RECT r{0, 0, 0, 0};
+  DrawTextA(dc, Text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return SIZE{r.right - r.left, r.bottom - r.top};
@@ -156,20 +182,20 @@ HWND VisibleOwner(HWND Owner) { return Owner && IsWindowVisible(Owner) ? Owner :
 }  // namespace
 
 void TWin32Dialogs::ShowMessage(const std::string& Text) {
-  MessageBoxA(VisibleOwner(Owner), WindowsText(Text).c_str(), Application->Title.c_str(), MB_OK | MB_TASKMODAL);
+  MessageBoxA(VisibleOwner(Owner), FittedText(Text, 0).c_str(), Application->Title.c_str(), MB_OK | MB_TASKMODAL);
 }
 
 void TWin32Dialogs::ShowError(const std::string& Text) {
-  MessageBoxA(VisibleOwner(Owner), WindowsText(Text).c_str(), Application->Title.c_str(),
+  MessageBoxA(VisibleOwner(Owner), FittedText(Text, IconSize + Margin).c_str(), Application->Title.c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 TModalResult TWin32Dialogs::MessageDlg(const std::string& Text, TMsgDlgType Type, const TMsgDlgButtons& Buttons) {
-  const std::string text = WindowsText(Text);
   const std::vector<TDialogButton> buttons = DialogButtons(Buttons);
-  const SIZE textSize = MeasureText(text);
   LPCSTR icon = IconOf(Type);
   const int iconW = icon ? IconSize + Margin : 0;
+  const std::string text = FittedText(Text, iconW);
+  const SIZE textSize = MeasureText(text);
   const int buttonsW = static_cast<int>(buttons.size()) * (ButtonWidth + ButtonGap) - ButtonGap;
   const int width = std::max(iconW + static_cast<int>(textSize.cx), buttonsW) + 2 * Margin;
   const int bodyH = std::max(static_cast<int>(textSize.cy), icon ? IconSize : 0);
