@@ -12,3 +12,5 @@ std::string OemToAnsi(const std::string& Text);
 // UTF-8 (flag bit 11, Unicode Path extra) to ANSI: Windows converts to the ANSI code page,
 // POSIX keeps the text as it is.
 std::string Utf8ToAnsi(const std::string& Text);
+// ANSI to UTF-8: Windows converts from the ANSI code page, POSIX keeps the text as it is.
+std::string AnsiToUtf8(const std::string& Text);

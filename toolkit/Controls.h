@@ -10,11 +10,21 @@
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// A realised control as its window shows it, read back from the window system.
+struct TRealisedControl {
+  int Order;  // place among the window's children: the order the focus moves in
+  int Left, Top, Width, Height;
+  bool Visible;
+  std::string FontName;
+  int FontHeight;
+};
+
 // What a window backend attaches to a control it has realised; told of every state change.
 class IControlPeer {
 public:
   virtual ~IControlPeer() = default;
   virtual void Changed() = 0;
+  virtual TRealisedControl Realised() const = 0;
 };
 
 // A control's state as a plain object; a backend realises it and follows its changes.

@@ -1,6 +1,9 @@
 // Window and application life cycle: creation, showing, closing, the message loop.
 #include "toolkit/Forms.h"
 
+#include <algorithm>
+
+#include "platform/Exception.h"
 #include "platform/Files.h"
 #include "toolkit/ApplicationDialogs.h"
 #include "toolkit/Backend.h"
@@ -27,6 +30,20 @@ void TForm::DoCreate() {
   } catch (const std::exception& e) {
     Application->HandleException(e);
   }
+}
+
+void LogRealisedForm(const TForm& Form) {
+  std::vector<std::pair<TRealisedControl, const TControl*>> realised;
+  if (Form.Peer()) realised.emplace_back(Form.Peer()->Realised(), &Form);
+  for (const TControl* control : Form.Controls())
+    if (control->Peer()) realised.emplace_back(control->Peer()->Realised(), control);
+  std::stable_sort(realised.begin(), realised.end(),
+                   [](const auto& a, const auto& b) { return a.first.Order < b.first.Order; });
+  for (const auto& [shown, control] : realised)
+    UiLog::Write("realised", control->Name,
+                 std::to_string(shown.Left) + "," + std::to_string(shown.Top) + " " + std::to_string(shown.Width) +
+                     "x" + std::to_string(shown.Height) + (shown.Visible ? " visible " : " hidden ") +
+                     shown.FontName + " " + std::to_string(shown.FontHeight));
 }
 
 std::string FailureDisplayText(const std::string& Message) {
@@ -70,8 +87,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() { FTerminated = true; }
 
+// The message itself, not what(), which would end at a NUL the message carries.
 void TApplication::HandleException(const std::exception& E) {
-  Dialogs().ShowError(FailureDisplayText(E.what()));
+  const auto* failure = dynamic_cast<const Exception*>(&E);
+  Dialogs().ShowError(FailureDisplayText(failure ? failure->Message : std::string(E.what())));
 }
 
 namespace {

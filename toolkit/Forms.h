@@ -47,6 +47,10 @@ private:
   std::vector<TControl*> FControls;
 };
 
+// Writes a "realised" line for the form and each of its realised controls to the UI log, in
+// the window's order, as the window system shows them: tests check the running window so.
+void LogRealisedForm(const TForm& Form);
+
 // Text of the default failure display: a "." is appended when the last character's code is
 // above that of ".".
 std::string FailureDisplayText(const std::string& Message);

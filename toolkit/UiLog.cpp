@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/CodePage.h"
 
 namespace UiLog {
 
@@ -18,27 +16,14 @@ const char* LogPath() {
   return path && *path ? path : nullptr;
 }
 
-// The log is UTF-8 on every platform, so that one reader serves both builds.
-std::string Utf8(const std::string& Text) {
-#ifdef _WIN32
-  int wide = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-  std::wstring buffer(static_cast<size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), buffer.data(), wide);
-  int narrow = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<size_t>(narrow), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, result.data(), narrow, nullptr, nullptr);
-  return result;
-#else
-  return Text;
-#endif
-}
-
 void AppendLine(const std::string& Line) {
   const char* path = LogPath();
   if (!path) return;
   std::FILE* file = std::fopen(path, "ab");
   if (!file) return;
-  std::fprintf(file, "%s\n", Utf8(Line).c_str());
+  // The log is UTF-8 on every platform, so that one reader serves both builds.
+  const std::string text = AnsiToUtf8(Line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);
 }
 
@@ -50,6 +35,7 @@ std::string Escape(const std::string& Text) {
     if (c == '\\') escaped += "\\\\";
     else if (c == '\r') escaped += "\\r";
     else if (c == '\n') escaped += "\\n";
+    else if (c == '\0') escaped += "\\0";
     else escaped += c;
   }
   return escaped;

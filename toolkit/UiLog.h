@@ -6,7 +6,7 @@
 // so end-to-end tests can follow what the window shows.
 namespace UiLog {
 
-// Appends "Kind Subject Text" (Text with "\", CR and LF escaped as \\, \r and \n).
+// Appends "Kind Subject Text" (Text with "\", CR, LF and NUL escaped as \\, \r, \n and \0).
 void Write(const std::string& Kind, const std::string& Subject, const std::string& Text);
 void Write(const std::string& Kind, const std::string& Text);
 std::string Escape(const std::string& Text);

@@ -60,3 +60,7 @@ std::string OemToAnsi(const std::string& Text) {
 std::string Utf8ToAnsi(const std::string& Text) {
   return Text;
 }
+
+std::string AnsiToUtf8(const std::string& Text) {
+  return Text;
+}

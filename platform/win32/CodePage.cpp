@@ -14,14 +14,27 @@ std::string OemToAnsi(const std::string& Text) {
   return Result;
 }
 
-std::string Utf8ToAnsi(const std::string& Text) {
+namespace {
+
+// Through UTF-16, the one form both code pages convert to and from.
+std::string Recode(const std::string& Text, UINT From, UINT To) {
   if (Text.empty())
     return Text;
-  int Wide = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+  int Wide = MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
   std::wstring Buffer(static_cast<size_t>(Wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Buffer.data(), Wide);
-  int Narrow = WideCharToMultiByte(CP_ACP, 0, Buffer.data(), Wide, nullptr, 0, nullptr, nullptr);
+  MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), Buffer.data(), Wide);
+  int Narrow = WideCharToMultiByte(To, 0, Buffer.data(), Wide, nullptr, 0, nullptr, nullptr);
   std::string Result(static_cast<size_t>(Narrow), '\0');
-  WideCharToMultiByte(CP_ACP, 0, Buffer.data(), Wide, Result.data(), Narrow, nullptr, nullptr);
+  WideCharToMultiByte(To, 0, Buffer.data(), Wide, Result.data(), Narrow, nullptr, nullptr);
   return Result;
+}
+
+}  // namespace
+
+std::string Utf8ToAnsi(const std::string& Text) {
+  return Recode(Text, CP_UTF8, CP_ACP);
+}
+
+std::string AnsiToUtf8(const std::string& Text) {
+  return Recode(Text, CP_ACP, CP_UTF8);
 }

@@ -22,6 +22,8 @@ public:
   explicit TFormWindow(TForm& Form)
       : Fl_Double_Window(Form.Width() - 2 * FrameWidth, Form.Height() - 2 * FrameWidth - CaptionHeight) {
     end();
+    // A sizeable border, as a form has by default; the controls keep their places.
+    size_range(1, 1);
     callback(Closing, &Form);
   }
 
@@ -40,6 +42,9 @@ public:
     Window.copy_label(Form.Caption().c_str());
     Window.color(FlColor(Form.Color));
     Window.redraw();
+  }
+  TRealisedControl Realised() const override {
+    return {-1, Window.x(), Window.y(), Window.w(), Window.h(), Window.visible() != 0, "-", 0};
   }
 
 private:
@@ -66,6 +71,7 @@ public:
       window.position((Fl::w() - Form.Width()) / 2 + FrameWidth, (Fl::h() - Form.Height()) / 2 + FrameWidth + CaptionHeight);
     }
     window.show();
+    LogRealisedForm(Form);
   }
 
   void Hide(TForm& Form) override {

@@ -38,6 +38,11 @@ public:
     Syncing = false;
   }
 
+  TRealisedControl Realised() const override {
+    return {Widget->parent() ? Widget->parent()->find(Widget) : 0, Widget->x(), Widget->y(), Widget->w(), Widget->h(),
+            Widget->visible() != 0, Fl::get_font_name(Widget->labelfont()), Widget->labelsize()};
+  }
+
 protected:
   virtual void SyncKind() {}
   TControl& Control;

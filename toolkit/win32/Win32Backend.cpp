@@ -41,6 +41,11 @@ class TFormPeer : public IControlPeer {
 public:
   TFormPeer(TForm& Form, HWND Window) : Form(Form), Window(Window) {}
   void Changed() override { SetWindowTextA(Window, Form.Caption().c_str()); }
+  TRealisedControl Realised() const override {
+    RECT r{};
+    GetWindowRect(Window, &r);
+    return {-1, r.left, r.top, r.right - r.left, r.bottom - r.top, IsWindowVisible(Window) != 0, "-", 0};
+  }
 
 private:
   TForm& Form;
@@ -75,6 +80,7 @@ public:
     // As on a form's first showing, the first tab stop takes the focus.
     if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
     UpdateWindow(window);
+    LogRealisedForm(Form);
   }
 
   void Hide(TForm& Form) override {

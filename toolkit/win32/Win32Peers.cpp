@@ -43,6 +43,19 @@ void TWin32Peer::Changed() {
   Syncing = false;
 }
 
+TRealisedControl TWin32Peer::Realised() const {
+  int order = 0;
+  for (HWND before = GetWindow(Handle, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV)) ++order;
+  RECT r{};
+  GetWindowRect(Handle, &r);
+  MapWindowPoints(nullptr, GetParent(Handle), reinterpret_cast<POINT*>(&r), 2);
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Handle, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  const bool visible = (GetWindowLongPtrA(Handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  return {order, r.left, r.top, r.right - r.left, r.bottom - r.top, visible, font.lfFaceName,
+          static_cast<int>(font.lfHeight)};
+}
+
 void TWin32Peer::SyncHint() {
   if (!Control.ShowHint || Control.Hint().empty()) return;
   TOOLINFOA tool{};

@@ -10,6 +10,7 @@ public:
   TWin32Peer(TControl& Control, HWND Parent, const char* ClassName, DWORD Style);
   ~TWin32Peer() override;
   void Changed() override;
+  TRealisedControl Realised() const override;
 
   // The form's window procedure hands these on to the control concerned.
   virtual void Command(WORD) {}

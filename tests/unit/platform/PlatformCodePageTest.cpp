@@ -20,6 +20,13 @@ TEST(PlatformCodePage, Utf8NamesBecomeAnsi) {
   EXPECT_EQ(Utf8ToAnsi(""), "");
 }
 
+TEST(PlatformCodePage, AnsiTextBecomesUtf8) {
+  EXPECT_EQ(AnsiToUtf8("résumé à"), "r\xC3\xA9sum\xC3\xA9 \xC3\xA0");
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("déjà")), "déjà");
+  EXPECT_EQ(AnsiToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(AnsiToUtf8(""), "");
+}
+
 TEST(PlatformMemory, AvailablePhysicalMemoryIsReported) {
   EXPECT_GT(AvailablePhysicalMemory(), 1024u * 1024u);
 }

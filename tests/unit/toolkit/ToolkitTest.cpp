@@ -64,6 +64,26 @@ TEST(Toolkit, UncaughtFailureGoesToTheErrorBox) {
   ASSERT_EQ(recording.Shown, std::vector<std::string>{"error Stream read error."});
 }
 
+// A version page's first line may hold any byte; the date reader's message keeps it all.
+TEST(Toolkit, FailureTextGoesOnPastANul) {
+  TRecordingDialogs recording;
+  IDialogs* previous = SetDialogs(&recording);
+  Application->HandleException(Exception(std::string("'ab\0cd' n'est pas une date correcte", 35)));
+  SetDialogs(previous);
+  ASSERT_EQ(recording.Shown, std::vector<std::string>{"error " + std::string("'ab\0cd' n'est pas une date correcte.", 36)});
+}
+
+TEST(Toolkit, UiLogShowsANulAsAnEscape) {
+  test::TempDir dir;
+  const std::string log = dir.Path("ui.log");
+  SetEnv("VELANTO_UI_LOG", log);
+  TRecordingDialogs native;
+  TApplicationDialogs dialogs(native);
+  dialogs.ShowError(std::string("'ab\0cd'.", 8));
+  SetEnv("VELANTO_UI_LOG", "");
+  EXPECT_EQ(test::TempDir::Read(log), "dialog error 'ab\\0cd'.\nanswer mrOk\n");
+}
+
 TEST(Toolkit, DialogButtonsInDisplayOrderWithTheirDefault) {
   struct TCase {
     TMsgDlgButtons Chosen;
