@@ -69,6 +69,44 @@ grep -qx 'caption Label1 Pour rechercher une nouvelle version de velanto\\rVeuil
 grep -qx 'caption BitBtn1 Mise à jour' "$work/ui.log" || fail "update button"
 grep -qx 'caption BitBtn2 Quitter' "$work/ui.log" || fail "quit button"
 
+# The window's design, read back from the realised window: in focus order (tab stops by their
+# tab order, then the other controls in creation order), bounds, visibility and the font of
+# each control that shows text (FLTK draws the design's faces in its sans font).
+if [ "$flavour" = wine ]; then font="MS Sans Serif -11" title_font="Verdana -17" form_size=390x153
+else font="sans 11" title_font="sans 17" form_size=382x126; fi
+design="Form1 * $form_size visible
+BitBtn1 8,88 169x25 visible $font
+BitBtn2 200,88 169x25 visible $font
+ProgressBar 8,64 361x17 visible
+Memo1 8,136 265x89 hidden $font
+Button2 16,192 105x25 hidden $font
+Button3 288,152 75x25 hidden $font
+Button5 128,160 75x25 hidden $font
+Label1 10,31 * visible $font
+Label2 8,6 * visible $title_font
+Label3 8,120 * hidden $font
+Image1 320,0 49x57 visible"
+python3 - "$work/ui.log" "$design" <<'PY' || fail "the realised window differs from its design"
+import sys
+realised = [l.split(" ", 1)[1] for l in open(sys.argv[1], encoding="utf-8").read().splitlines()
+            if l.startswith("realised ")]
+design = sys.argv[2].splitlines()
+def matches(shown, want):
+    s, w = shown.split(" "), want.split(" ")
+    if len(s) < len(w) or (len(w) > 4 and len(s) != len(w)):
+        return False
+    return all(b in ("*", a) for a, b in zip(s, w))
+if len(realised) != len(design) or not all(matches(s, w) for s, w in zip(realised, design)):
+    print("realised:", *realised, "designed:", *design, sep="\n  ", file=sys.stderr)
+    sys.exit(1)
+PY
+# A sizeable border (the form's default): the window manager is told no fixed size.
+if [ "$flavour" = native ]; then
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  ! grep -q "maximum size" <<<"$hints" || fail "the window cannot be resized: $hints"
+  grep -q "minimum size: 1 by 1" <<<"$hints" || fail "the window has a fixed size: $hints"
+fi
+
 # "Quitter" lies at 200, 88 (169 x 25) in the client area.
 xdotool mousemove --window "$window" 284 100 click 1
 status=""
