@@ -1,3 +1,4 @@
+// Cutting and wrapping a message box's text to the screen, shared by both backends.
 #include "toolkit/MessageText.h"
 
 #include <algorithm>

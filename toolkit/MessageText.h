@@ -1,3 +1,4 @@
+// A message box's text fitted to the screen.
 #pragma once
 #include <functional>
 #include <string>

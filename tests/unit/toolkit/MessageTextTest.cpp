@@ -1,3 +1,4 @@
+// Message box text: cut, wrapped, its lines capped.
 #include <gtest/gtest.h>
 
 #include <string>
