@@ -100,7 +100,7 @@ e2e_serve() {
   rm -f "$E2E_WORK/ready"
   : >"$E2E_WORK/requests.log"
   python3 "$E2E_SOURCE/tests/e2e/server.py" --port "$E2E_PORT" --root "$E2E_WORK/site" \
-    --log "$E2E_WORK/requests.log" --ready "$E2E_WORK/ready" "$@" &
+    --log "$E2E_WORK/requests.log" --ready "$E2E_WORK/ready" "$@" 8>&- 9>&- &
   local pid=$!
   disown
   E2E_PIDS+=("$pid")
@@ -119,7 +119,7 @@ e2e_display() {
   if [ -n "${E2E_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
   command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
   local fifo=$E2E_WORK/displayfd
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null 8>&- 9>&- &
   E2E_PIDS+=("$!")
   disown
   local i
@@ -145,9 +145,9 @@ e2e_wine_env() {
 e2e_run_in_install() {
   local program=$1
   if [ "$E2E_FLAVOUR" = wine ]; then
-    (cd "$E2E_INSTALL" && exec env LANG=$E2E_LOCALE /usr/lib/wine/wine64 "$program") >/dev/null 2>&1 &
+    (cd "$E2E_INSTALL" && exec env LANG=$E2E_LOCALE /usr/lib/wine/wine64 "$program") >/dev/null 2>&1 8>&- 9>&- &
   else
-    (cd "$E2E_INSTALL" && exec env LC_ALL= LANG=$E2E_LOCALE LC_TIME=$E2E_LOCALE "./$program") >/dev/null 2>&1 &
+    (cd "$E2E_INSTALL" && exec env LC_ALL= LANG=$E2E_LOCALE LC_TIME=$E2E_LOCALE "./$program") >/dev/null 2>&1 8>&- 9>&- &
   fi
   E2E_LAST_PID=$!
   E2E_PIDS+=("$E2E_LAST_PID")
@@ -267,6 +267,13 @@ e2e_setup() {
   flock 9
   [ "$E2E_FLAVOUR" = wine ] && e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
   e2e_build_updater "$E2E_BUILD/${E2E_UPDATER_DIR:-e2e-updater}"
+  # A native updater stops the first velanto.exe of the whole machine, whichever build or
+  # worktree started it: native runs take a lock shared by all of them. (Under Wine it sees
+  # only the processes of its own prefix.) Started programs do not inherit the locks.
+  if [ "$E2E_FLAVOUR" = native ]; then
+    exec 8>/tmp/velanto-e2e-native-targets.lock
+    flock 8
+  fi
   e2e_install
   e2e_display
 }

@@ -12,7 +12,7 @@ e2e_publish_page "$(e2e_today)"
 serve_silent() {
   rm -f "$E2E_WORK/ready"
   : >"$E2E_WORK/requests.log"
-  python3 - "$E2E_PORT" "$E2E_WORK/site" "$E2E_WORK/requests.log" "$E2E_WORK/ready" "$1" <<'PY' &
+  python3 - "$E2E_PORT" "$E2E_WORK/site" "$E2E_WORK/requests.log" "$E2E_WORK/ready" "$1" 8>&- 9>&- <<'PY' &
 import os, socket, sys, threading
 port, root, log, ready, silent = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 
