@@ -14,18 +14,11 @@ namespace {
 
 constexpr unsigned StepPauseMs = 300;
 
-// The system's own reason, as the file stream put it after the path.
-std::string CreationFailureReason(const EFCreateError& Failure, const std::string& Path) {
-  const std::string marker = "\"" + Path + "\". ";
-  std::string::size_type at = Failure.Message.find(marker);
-  return at == std::string::npos ? Failure.Message : Failure.Message.substr(at + marker.size());
-}
-
 std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   try {
     return std::make_unique<TFileStream>(Path, fmCreate);
   } catch (const EFCreateError& Failure) {
-    throw EFCreateError("Impossible de créer le fichier \"" + Path + "\". " + CreationFailureReason(Failure, Path));
+    throw EFCreateError("Impossible de créer le fichier \"" + Path + "\". " + Failure.Reason, Failure.Reason);
   }
 }
 
@@ -86,7 +79,7 @@ void TForm1::Button3Click(TObject*) {
   Xanarc1->FileName = Settings.ArchivePath;
   Xanarc1->OpenArchive(fmOpenRead | fmShareDenyWrite);
   Xanarc1->BaseDir = Settings.UpdaterFolder;
-  Xanarc1->ExtractFiles("*.*", 10431, "");
+  Xanarc1->ExtractFiles("*.*", AllItemsSearchAttr, "");
   Xanarc1->CloseArchive();
 }
 

@@ -36,22 +36,22 @@ void TXADirArray::Clear() {
 }
 
 void TXADirArray::GetItem(int32_t i, TDirItem& Item) const {
-  if (i < 0 || i >= FCount) throw EXAException(2, nullptr);
+  if (i < 0 || i >= FCount) throw EXAException(neItemCopyIndex, nullptr);
   Item = Slots[size_t(i)];
 }
 
 TDirItem& TXADirArray::ItemPtr(int32_t i) {
-  if (i < 0 || i >= FCount) throw EXAException(3, nullptr);
+  if (i < 0 || i >= FCount) throw EXAException(neItemAccessIndex, nullptr);
   return Slots[size_t(i)];
 }
 
 const TDirItem& TXADirArray::ItemPtr(int32_t i) const {
-  if (i < 0 || i >= FCount) throw EXAException(3, nullptr);
+  if (i < 0 || i >= FCount) throw EXAException(neItemAccessIndex, nullptr);
   return Slots[size_t(i)];
 }
 
 void TXADirArray::SetItem(int32_t i, const TDirItem& Item) {
-  if (i < 0 || i >= FCount) throw EXAException(1, nullptr);
+  if (i < 0 || i >= FCount) throw EXAException(neItemStoreIndex, nullptr);
   TDirItem& Slot = Slots[size_t(i)];
   ReleaseItem(Slot);
   Slot = Item;
@@ -59,7 +59,7 @@ void TXADirArray::SetItem(int32_t i, const TDirItem& Item) {
 }
 
 void TXADirArray::Delete(int32_t i) {
-  if (i < 0 || i >= FCount) throw EXAException(4, nullptr);
+  if (i < 0 || i >= FCount) throw EXAException(neItemDeleteIndex, nullptr);
   ReleaseItem(Slots[size_t(i)]);
   std::rotate(Slots.begin() + i, Slots.begin() + i + 1, Slots.begin() + FCount);
   --FCount;

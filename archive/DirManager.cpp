@@ -123,7 +123,7 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   TEndRecord End;
   int64_t P;
   if (!FindEndRecord(End, P)) {
-    if (!singleVolume) throw EXAException(44, nullptr);
+    if (!singleVolume) throw EXAException(neSpannedEndMissing, nullptr);
     RecoverFromLocalHeaders(Settings.OemFileNames);
     DirectoryStart = Stream().Size();
     return;
@@ -144,7 +144,7 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
     const bool found = P > TZip64EndRecord::Size &&
                        (ReadZip64EndRecord(Stream(), int64_t(Zip64Locator.EndRecordOffset), Zip64EndRecord) ||
                         ReadZip64EndRecord(Stream(), P - TZip64EndRecord::Size, Zip64EndRecord));
-    if (!found) throw EXAException(40, nullptr);
+    if (!found) throw EXAException(neZip64EndMissing, nullptr);
     P -= TZip64EndRecord::Size;
   }
 

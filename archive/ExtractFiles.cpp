@@ -4,8 +4,8 @@
 
 void TXABaseArchiver::PrepareExtraction(const std::string& FileMask, int32_t SearchAttr,
                                         const std::string& ExclusionMask) {
-  if (!FIsOpen) throw EXAException(13, this);
-  if (FBatchDepth > 0) throw EXAException(26, this);
+  if (!FIsOpen) throw EXAException(neNotOpen, this);
+  if (FBatchDepth > 0) throw EXAException(neUpdatePending, this);
   SelectItems(FileMask, SearchAttr, ExclusionMask);
 }
 

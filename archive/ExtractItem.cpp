@@ -95,7 +95,7 @@ bool ShouldReplace(TXABaseArchiver& A, const TDirItem& Item, const std::string& 
 
 void CreateFolder(TXABaseArchiver& A, const std::string& Folder) {
   if (Folder.empty() || DirectoryExists(Folder)) return;
-  if (!ForceDirectories(Folder)) throw EXAException(20, {Folder}, &A);
+  if (!ForceDirectories(Folder)) throw EXAException(neCannotCreateDir, {Folder}, &A);
 }
 
 // Moves the finished temporary file onto Path; the replaced file's permissions carry over, but
@@ -109,21 +109,21 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
   if (RenameFileReplace(Temporary, Path)) return;
   if (oldAttr != faInvalid) FileSetAttr(Path, oldAttr);
   DeleteFile(Temporary);
-  throw EXAException(19, {Path}, &A);
+  throw EXAException(neCannotCreateFile, {Path}, &A);
 }
 
 // A new file is written in place; an existing one is replaced only once the item is complete.
 void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path,
                  uint32_t FileAttr) {
   const uint32_t existing = EntryAttr(Path);
-  if (existing != faInvalid && (existing & faDirectory) != 0) throw EXAException(19, {Path}, &A);
+  if (existing != faInvalid && (existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
   const bool replacing = existing != faInvalid;
   const std::string target = replacing ? TemporaryPathBeside(Path) : Path;
   std::unique_ptr<TFileStream> output;
   try {
     output = std::make_unique<TFileStream>(target, fmCreate);
   } catch (const EStreamError&) {
-    throw EXAException(19, {Path}, &A);
+    throw EXAException(neCannotCreateFile, {Path}, &A);
   }
   std::exception_ptr failure;
   try {
@@ -154,7 +154,7 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   DoExtractFile(name, fileAttr, item.ItemComment);
   const bool storedName = name == ToPathDelim(Name);
   if (IsFullPath(name)) baseFolder.clear();
-  if (storedName && IsUnsafeStoredName(name)) throw EXAException(19, {baseFolder + name}, this);
+  if (storedName && IsUnsafeStoredName(name)) throw EXAException(neCannotCreateFile, {baseFolder + name}, this);
 
   if (Options.CreateDirs)
     CreateFolder(*this, baseFolder + ExtractFilePath(name));

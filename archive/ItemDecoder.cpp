@@ -34,7 +34,7 @@ TXAVolumeNumberInfo ItemVolume(const TXABaseArchiver& Archiver, const TDirItem& 
 
 void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   const int32_t count = FDirectory ? FDirectory->Items.Count() : 0;
-  if (Index < 0 || Index >= count) throw EXAException(16, this);
+  if (Index < 0 || Index >= count) throw EXAException(neDecodeIndex, this);
   const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
   TXAVolumeNumberInfo volume = ItemVolume(*this, entry);
   OpenVolume(volume);
@@ -44,7 +44,7 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   archive.SetPosition(offset > uint64_t(archive.Size()) ? archive.Size() : int64_t(offset));
   if (DecodeItemData(archive, Output, entry)) return;
   if (Run.CancelRequested || ExtractCorruptedFiles || Run.SkipFile) return;
-  throw EXAException(8, this);
+  throw EXAException(neBadItemData, this);
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {
@@ -79,7 +79,7 @@ bool TItemDecoder::Decode() {
   const bool singleVolume = Archiver.SpanningMode() == smNone;
   const int64_t dataStart = Input().Position();
   if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart) BytesToRead = dir->DirectoryStart - dataStart;
-  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead)) throw EXAException(8, &Archiver);
+  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead)) throw EXAException(neBadItemData, &Archiver);
   ProgressTotal = BytesToRead;
 
   bool result;
@@ -87,7 +87,7 @@ bool TItemDecoder::Decode() {
   if (method == MethodStored || method == MethodDeflated)
     result = DecodeZipData();
   else if (method == MethodDeflate64)
-    throw EXAException(55, nullptr);
+    throw EXAException(neDeflate64, nullptr);
   else if (IsStreamMethod(method))
     result = DecodeStreamMethod();
   else if (method == MethodWinZipAes)

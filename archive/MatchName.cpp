@@ -2,6 +2,7 @@
 #include "archive/Selection.h"
 
 #include "archive/StoredNameParts.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -25,5 +26,6 @@ bool MatchName(const std::string& Name, const std::string& Mask) {
 
 // Only hidden, system, volume label and directory can exclude an item.
 bool ItemAttrMatches(uint32_t ItemAttr, uint32_t SearchAttr) {
-  return (ItemAttr & ~SearchAttr & 0x1E) == 0;
+  constexpr uint32_t Excluding = faHidden | faSysFile | faVolumeID | faDirectory;
+  return (ItemAttr & ~SearchAttr & Excluding) == 0;
 }

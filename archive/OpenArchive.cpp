@@ -39,7 +39,7 @@ void TXABaseArchiver::OpenExistingArchive() {
   }
   if (!FDirectory->HasEndRecord(OpenDamagedArchives)) {
     FArchiveStream.reset();
-    throw EXAException(48, this);
+    throw EXAException(neDamagedArchive, this);
   }
   FDirectory->ReadDirectory(DirSettings());
 }
@@ -118,7 +118,7 @@ std::string TXABaseArchiver::VolumeFileName(const TXAVolumeNumberInfo& Volume) {
       DoRequestFirstVolume(name, cancel);
     else
       DoRequestMiddleVolume(Volume.Number, name, cancel);
-    if (cancel) throw EXAException(45, this);
+    if (cancel) throw EXAException(neVolumeCancelled, this);
   }
   return name;
 }
@@ -134,7 +134,7 @@ bool TXABaseArchiver::OpenVolume(TXAVolumeNumberInfo& Volume) {
 }
 
 TStream& TXABaseArchiver::CurrentVolume() {
-  if (!FArchiveStream) throw EXAException(13, this);
+  if (!FArchiveStream) throw EXAException(neNotOpen, this);
   return *FArchiveStream;
 }
 

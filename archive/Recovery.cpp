@@ -69,7 +69,7 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
   TForwardScanner Descriptors(S, SigDataDescriptor, ScanWindow);
   const int64_t size = S.Size();
   int64_t q = LocalHeaderAt(Headers, S, 0);
-  if (q < 0) throw EXAException(35, nullptr);
+  if (q < 0) throw EXAException(neNoLocalHeader, nullptr);
   for (; q >= 0; q = LocalHeaderAt(Headers, S, q + 4)) {
     uint8_t image[TLocalHeader::Size];
     S.SetPosition(q);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t NotOpenError = 13;
-
 // The drive goes unless paths are stored with it; the separator behind it stays.
 std::string NormalisedMask(const std::string& FileMask, TXAStorePathMode StorePath) {
   std::string mask = FileMask;
@@ -56,7 +54,7 @@ int32_t SearchFrom(const TXADirArray& Items, int32_t From, const TInternalSearch
 }
 
 void RequireOpen(const TXABaseArchiver& Archiver) {
-  if (!Archiver.IsOpen() || !Archiver.Directory()) throw EXAException(NotOpenError, &Archiver);
+  if (!Archiver.IsOpen() || !Archiver.Directory()) throw EXAException(neNotOpen, &Archiver);
 }
 
 bool FindFrom(const TXABaseArchiver& Archiver, int32_t From, TXAArchiveItem& Item) {

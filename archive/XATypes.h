@@ -6,6 +6,10 @@
 
 #include "platform/Component.h"
 
+// Search attributes that include hidden, system, volume label and directory, so every item
+// passes (10431, the default of the options and what the updater extracts with).
+constexpr int32_t AllItemsSearchAttr = 0x28BF;
+
 enum TXACompressionLevel : uint8_t { clNone, clFastest, clNormal, clMax };
 enum TXAProcessOperation : uint8_t {
   poAdd, poMove, poDelete, poUpdate, poExtract, poTest, poRename, poChangeAttr, poChangeComment, poMakeSFX

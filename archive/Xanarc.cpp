@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t CreateMode = 0xFFFF;
+constexpr uint16_t CreateMode = fmCreate;
 constexpr uint16_t TestOpenMode = fmOpenReadWrite | fmShareDenyWrite;
 constexpr uint16_t FallbackOpenMode = fmOpenRead | fmShareDenyNone;
 
@@ -93,7 +93,7 @@ void TXABaseArchiver::SetCompressionLevel(TXACompressionLevel Value) {
 }
 
 void TXABaseArchiver::SetCompressionMode(int Value) {
-  if (Value < 0 || Value > 9) throw EXAException(5, this);
+  if (Value < 0 || Value > 9) throw EXAException(neCompressionMode, this);
   FCompressionMode = uint8_t(Value);
   if (Value == 0)
     FCompressionLevel = clNone;
@@ -116,10 +116,10 @@ void TXABaseArchiver::SetSpanningMode(TXASpanningMode Value) {
 void TXABaseArchiver::UpdateNewItemMethod() { FNewItemMethod = 0xFFFF; }
 
 void TXABaseArchiver::OpenArchive(uint16_t Mode) {
-  if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(10, this);
+  if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(neOpenBlankName, this);
   if (Mode != CreateMode && !FileExists(FileName) && FSpanningMode != smSpanning && !IsRemovableDrive(FileName))
-    throw EXAException(12, {FileName}, this);
-  if (Mode != CreateMode && FInMemory) throw EXAException(28, {FileName}, this);
+    throw EXAException(neArchiveNotFound, {FileName}, this);
+  if (Mode != CreateMode && FInMemory) throw EXAException(neInMemoryCreateOnly, {FileName}, this);
   CloseArchive();
   FStreamOpenMode = Mode;
   if (FInMemory) {
@@ -139,7 +139,7 @@ void TXABaseArchiver::OpenArchive(uint16_t Mode) {
 }
 
 void TXABaseArchiver::OpenArchive() {
-  if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(9, this);
+  if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(neReopenBlankName, this);
   if (FInMemory || !FileExists(FileName)) return OpenArchive(CreateMode);
   uint16_t mode = TestOpenMode;
   try {
@@ -173,7 +173,7 @@ void TXABaseArchiver::SetInMemory(bool Value) {
   if (Value == FInMemory) return;
   if (FIsOpen) {
     if (FInMemory) {
-      if (FileName.empty()) throw EXAException(29, this);
+      if (FileName.empty()) throw EXAException(neInMemoryBlankName, this);
       // A new archive that is still empty gets its end record first, so the file is valid.
       FinishEmptyArchive();
       TFileStream File(FileName, fmCreate);

@@ -29,7 +29,7 @@ public:
   bool CreateDirs = true;
   bool ReplaceReadOnly = true;
   bool SetAttributes = true;
-  int32_t SearchAttr = 10431;
+  int32_t SearchAttr = AllItemsSearchAttr;
   bool FlushBuffers = true;
   bool OEMFileNames = true;
 };

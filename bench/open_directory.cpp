@@ -8,6 +8,7 @@
 
 #include "archive/DirManager.h"
 #include "archive/Xanarc.h"
+#include "platform/FileStream.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
       TXanarc Archive;
       Archive.FileName = argv[1];
       const auto start = std::chrono::steady_clock::now();
-      Archive.OpenArchive(0x20);
+      Archive.OpenArchive(fmOpenRead | fmShareDenyWrite);
       items = Archive.Directory()->Items.Count();
       Archive.CloseArchive();
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

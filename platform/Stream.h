@@ -2,12 +2,19 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Exception.h"
 
 // Stream failures of the platform: a type of their own, distinct from the archive component's.
-class EStreamError : public Exception { using Exception::Exception; };
+class EStreamError : public Exception {
+public:
+  explicit EStreamError(std::string Message, std::string Reason = {})
+      : Exception(std::move(Message)), Reason(std::move(Reason)) {}
+  // The system's own words for the failure (errno text, Windows message); empty when it gave none.
+  std::string Reason;
+};
 class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
 class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
 class EReadError : public EStreamError { using EStreamError::EStreamError; };

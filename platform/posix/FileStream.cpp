@@ -39,8 +39,8 @@ int LockKind(uint16_t Mode) {
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, int Error) {
   std::string Reason = SystemErrorMessage(Error);
   if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason, Reason);
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason, Reason);
 }
 
 int OpenLocked(const std::string& FileName, uint16_t Mode) {

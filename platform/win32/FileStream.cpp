@@ -33,8 +33,8 @@ DWORD ShareOf(uint16_t Mode) {
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, DWORD Error) {
   std::string Reason = SystemErrorMessage(Error);
   if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason);
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason);
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason, Reason);
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason, Reason);
 }
 
 intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {

@@ -61,9 +61,9 @@ public:
   void Run(const std::string& Mask, bool Alone) {
     try {
       if (Alone)
-        Archiver.ExtractFiles(Mask, 10431, "");
+        Archiver.ExtractFiles(Mask, AllItemsSearchAttr, "");
       else
-        Archiver.ExtractFilesAlongside(Mask, 10431, "");
+        Archiver.ExtractFilesAlongside(Mask, AllItemsSearchAttr, "");
     } catch (const std::exception& e) {
       // A failure that ends the run (a local header that cannot be read) names the item it met.
       Report(Current.Name, e.what());
@@ -155,7 +155,7 @@ int RunExtract(const TCommandLine& Args) {
   setup(*first);
   if (!OpenForReading(*first, path)) return ExitTrouble;
   const std::string mask = Args.Positional.size() > 2 ? Args.Positional[2] : "*.*";
-  first->SelectItems(mask, 10431, "");
+  first->SelectItems(mask, AllItemsSearchAttr, "");
   const std::vector<int32_t> selected = SelectedItems(*first);
   std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(first), workers, setup);
   TItemClaims claims(*instances[0]);

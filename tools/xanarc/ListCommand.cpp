@@ -111,7 +111,7 @@ int List(const TCommandLine& Args) {
   int items = 0;
   TXAArchiveItem found;
   TFieldLines lines;
-  for (bool ok = archiver.FindFirst(mask, found, 10431, ""); ok; ok = archiver.FindNext(found)) {
+  for (bool ok = archiver.FindFirst(mask, found, AllItemsSearchAttr, ""); ok; ok = archiver.FindNext(found)) {
     const TDirItem& item = archiver.Directory()->Items.ItemPtr(found.SearchRec.ItemIndex);
     if (!table) {
       lines.Add(item);

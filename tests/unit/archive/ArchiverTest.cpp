@@ -167,15 +167,15 @@ TEST(Archiver, OpenRefusesBlankAndMissingNamesBeforeTouchingAnything) {
   TXanarc x;
   x.Name = "Xanarc1";
   x.FileName = dir.Path("folder") + PathDelim;
-  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 10);
+  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(fmOpenRead | fmShareDenyWrite); }), 10);
   EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(); }), 9);
 
   const std::string good = dir.Write("good.zip", PlainArchive());
   x.FileName = good;
-  x.OpenArchive(0x20);
+  x.OpenArchive(fmOpenRead | fmShareDenyWrite);
   x.FileName = dir.Path("missing.zip");
   try {
-    x.OpenArchive(0x20);
+    x.OpenArchive(fmOpenRead | fmShareDenyWrite);
     FAIL() << "no error";
   } catch (const EXAException& e) {
     EXPECT_EQ(e.NativeError, 12);
@@ -197,7 +197,7 @@ TEST(Archiver, OpenAndCloseLeaveTheFileUnchanged) {
     ++opened;
   };
   x.FileName = path;
-  x.OpenArchive(0x20);
+  x.OpenArchive(fmOpenRead | fmShareDenyWrite);
   EXPECT_TRUE(x.IsOpen());
   EXPECT_EQ(x.SpanningMode(), smNone);
   EXPECT_EQ(x.Directory()->StubSize, 0);
@@ -213,7 +213,7 @@ TEST(Archiver, OpenAndCloseLeaveTheFileUnchanged) {
 
   const std::string empty = dir.Write("empty.zip", "");
   x.FileName = empty;
-  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 35);
+  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(fmOpenRead | fmShareDenyWrite); }), 35);
   EXPECT_FALSE(x.IsOpen());
   EXPECT_EQ(opened, 1);  // never on a failed open
   x.CloseArchive();
@@ -232,7 +232,7 @@ TEST(Archiver, CreateModeWritesTheEmptyEndRecordOnClose) {
   const std::string expected = std::string("PK\x05\x06", 4) + std::string(18, '\0');
   EXPECT_EQ(test::TempDir::Read(path), expected);
   // And that file opens as an archive without items.
-  x.OpenArchive(0x20);
+  x.OpenArchive(fmOpenRead | fmShareDenyWrite);
   EXPECT_EQ(x.Directory()->Items.Count(), 0);
 }
 
@@ -254,7 +254,7 @@ TEST(Archiver, InMemoryArchives) {
   x.Name = "Xanarc1";
   x.SetInMemory(true);
   x.FileName = dir.Write("a.zip", PlainArchive());
-  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 28);
+  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(fmOpenRead | fmShareDenyWrite); }), 28);
   x.OpenArchive(0xFFFF);
   EXPECT_NE(dynamic_cast<TMemoryStream*>(x.ArchiveStream()), nullptr);
 
@@ -280,7 +280,7 @@ TEST(Archiver, SpanningModeIsFixedWhileOpen) {
   x.SetSpanningMode(smSplitting);
   EXPECT_EQ(x.SpanningMode(), smSplitting);
   x.FileName = dir.Write("a.zip", PlainArchive());
-  x.OpenArchive(0x20);
+  x.OpenArchive(fmOpenRead | fmShareDenyWrite);
   EXPECT_EQ(x.SpanningMode(), smNone);  // every open sets it anew
   try {
     x.SetSpanningMode(smSpanning);
@@ -298,7 +298,7 @@ TEST(Archiver, DestroyingAnOpenComponentReleasesItsFile) {
   {
     TXanarc x;
     x.FileName = path;
-    x.OpenArchive(0x20);
+    x.OpenArchive(fmOpenRead | fmShareDenyWrite);
   }
   // A writer that the deny-write reader would have refused gets through now.
   EXPECT_NO_THROW(TFileStream(path, fmCreate));

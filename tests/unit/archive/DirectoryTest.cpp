@@ -6,6 +6,7 @@
 #include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
+#include "platform/FileStream.h"
 #include "platform/Stream.h"
 #include "support/NativeError.h"
 #include "support/TempDir.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TOpened> Open(const std::string& Bytes, bool OemFileNames = true
   auto o = std::make_unique<TOpened>();
   o->Archive.Options.OEMFileNames = OemFileNames;
   o->Archive.FileName = o->Dir.Write("test.zip", Bytes);
-  o->Archive.OpenArchive(0x20);
+  o->Archive.OpenArchive(fmOpenRead | fmShareDenyWrite);
   return o;
 }
 
@@ -167,10 +168,10 @@ TEST(Directory, Zip64LocatorWithoutItsRecordIsError40) {
   test::TempDir dir;
   TXanarc x;
   x.FileName = dir.Write("z.zip", body + locator + end);
-  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 40);
+  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(fmOpenRead | fmShareDenyWrite); }), 40);
   EXPECT_FALSE(x.IsOpen());
   x.FileName = dir.Write("tiny.zip", std::string(30, 'x') + locator + end);  // no room for a ZIP64 end record
-  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(0x20); }), 40);
+  EXPECT_EQ(NativeErrorOf([&] { x.OpenArchive(fmOpenRead | fmShareDenyWrite); }), 40);
 }
 
 TEST(Directory, SaturatedDiskFieldsReadAsDiskZero) {
@@ -303,7 +304,7 @@ TEST(Directory, DirectoryRunningPastTheEndIsAReadError) {
     test::TempDir dir;
     TXanarc x;
     x.FileName = dir.Write("z.zip", bytes);
-    EXPECT_THROW(x.OpenArchive(0x20), EReadError) << c.What;
+    EXPECT_THROW(x.OpenArchive(fmOpenRead | fmShareDenyWrite), EReadError) << c.What;
     EXPECT_FALSE(x.IsOpen()) << c.What;
     // A count the file cannot hold does not allocate for it.
     ASSERT_NE(x.Directory(), nullptr);
@@ -321,7 +322,7 @@ TEST(Directory, TruncatedEntryIsAReadError) {
   test::TempDir dir;
   TXanarc x;
   x.FileName = dir.Write("z.zip", bytes);
-  EXPECT_THROW(x.OpenArchive(0x20), EReadError);
+  EXPECT_THROW(x.OpenArchive(fmOpenRead | fmShareDenyWrite), EReadError);
   EXPECT_FALSE(x.IsOpen());
 }
 

@@ -8,6 +8,7 @@
 #include "archive/Selection.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
+#include "platform/FileStream.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
@@ -77,7 +78,7 @@ TEST_P(SelectSearchTable, FindsExactlyTheMatchingItemsInOrder) {
   const SearchCase& c = GetParam();
   TXanarc archive;
   archive.FileName = *Path;
-  archive.OpenArchive(0x20);
+  archive.OpenArchive(fmOpenRead | fmShareDenyWrite);
   archive.Options.Recurse = c.Recurse;
   archive.Options.StorePath = c.StorePath;
   EXPECT_EQ(FoundNames(archive, c.Mask, c.Attr), c.Expected) << "mask '" << c.Mask << "'";
@@ -128,7 +129,7 @@ class SelectSearch : public testing::Test {
 protected:
   void Open(const test::ZipBuilder& zip) {
     archive.FileName = dir.Write("a.zip", zip.Build());
-    archive.OpenArchive(0x20);
+    archive.OpenArchive(fmOpenRead | fmShareDenyWrite);
   }
   test::TempDir dir;
   TXanarc archive;

@@ -76,6 +76,8 @@ TEST(PlatformFileStream, OpenErrorsNameTheFileAndTheSystemsReason) {
     std::string Prefix = "Cannot open file \"" + Missing + "\". ";
     EXPECT_EQ(E.Message.rfind(Prefix, 0), 0u) << E.Message;
     EXPECT_GT(E.Message.size(), Prefix.size()) << "no reason given";
+    EXPECT_FALSE(E.Reason.empty());
+    EXPECT_EQ(E.Message, Prefix + E.Reason);
   }
   std::string InMissingFolder = Dir.Path("no/such/f.bin");
   try {
@@ -83,6 +85,8 @@ TEST(PlatformFileStream, OpenErrorsNameTheFileAndTheSystemsReason) {
     FAIL() << "created";
   } catch (const EFCreateError& E) {
     EXPECT_EQ(E.Message.rfind("Cannot create file \"" + InMissingFolder + "\". ", 0), 0u) << E.Message;
+    EXPECT_FALSE(E.Reason.empty());
+    EXPECT_EQ(E.Message, "Cannot create file \"" + InMissingFolder + "\". " + E.Reason);
   }
   EXPECT_THROW(TFileStream(Dir.Path(), fmOpenRead | fmShareDenyNone), EFOpenError);  // a folder
 }
