@@ -186,6 +186,7 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   const int64_t room = startInside ? In->Remaining() / TDirItem::ImageSize : 0;
   Items.SetCount(0);
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
+  std::string raw;  // one buffer for every entry's name bytes
   for (int64_t i = 0; i < int64_t(Count); ++i) {
     if (!singleVolume && In->Remaining() < TDirItem::ImageSize) {
       Volume.SetNumber(Volume.Number + 1);
@@ -199,7 +200,8 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
     if (i >= Items.Count()) Items.SetCount(int32_t(i + 1));
     TDirItem& Item = Items.ItemPtr(int32_t(i));
     Item.ParseImage(image);
-    const std::string raw = ReadText(*In, Item.NameLen);
+    raw.resize(Item.NameLen);
+    In->Read(raw.data(), Item.NameLen);
     ReadExtraField(*In, Item);
     Item.StoredName = Item.NameLen > 0 ? EntryName(raw, Item, oemNames) : std::string();
     Item.ItemComment = ReadText(*In, Item.CommentLen);

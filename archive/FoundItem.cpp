@@ -16,9 +16,14 @@ double CompressionRatioOf(int64_t Compressed, int64_t Uncompressed) {
 }  // namespace
 
 void FillFoundItem(const TDirItem& Entry, int32_t Index, TXAArchiveItem& Item) {
-  const std::string reported = ReportedItemName(Entry.StoredName);
-  Item.FileName = ExtractFileName(reported);
-  Item.FolderPath = ExtractFilePath(reported);
+  // The parts of the reported name, assigned in place: a search fills one record per item.
+  std::string_view reported = Entry.StoredName;
+  if (!reported.empty() && (reported.back() == '/' || reported.back() == PathDelim)) reported.remove_suffix(1);
+  const size_t split = LastPartStart(reported);
+  Item.FileName.assign(reported.substr(split));
+  Item.FolderPath.assign(reported.substr(0, split));
+  for (char& c : Item.FolderPath)
+    if (c == '/') c = PathDelim;
   Item.CompressedSize = static_cast<int64_t>(Entry.CompressedSize());
   Item.UncompressedSize = static_cast<int64_t>(Entry.UncompressedSize());
   Item.CompressionRatio = CompressionRatioOf(Item.CompressedSize, Item.UncompressedSize);

@@ -2,6 +2,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "archive/DirManager.h"
 #include "archive/LittleEndian.h"
@@ -18,10 +20,27 @@ uint32_t RawCrc(const std::string& Text) {
   return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Text.data()), uInt(Text.size())));
 }
 
-bool IsValidUtf8(const std::string& Text) {
+// Eight bytes at a time: every name of a directory passes through here.
+bool IsAscii(std::string_view Text) {
+  uint64_t bits = 0;
+  size_t i = 0;
+  for (; i + 8 <= Text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, Text.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < Text.size(); ++i) bits |= static_cast<unsigned char>(Text[i]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
+bool IsValidUtf8(std::string_view Text) {
   for (size_t i = 0; i < Text.size();) {
     const auto lead = static_cast<unsigned char>(Text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > Text.size()) return false;
     for (size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(Text[i + k]) >> 6) != 2) return false;
@@ -33,19 +52,21 @@ bool IsValidUtf8(const std::string& Text) {
 // Tools on Unix store names in UTF-8, often without flagging them; reading those from the OEM
 // code page would garble every non-ASCII name.
 bool UnixUtf8Name(const std::string& Raw, const TDirItem& Item) {
-  return (Item.MadeByVersion >> 8) == UnixHost && IsValidUtf8(Raw.substr(0, Raw.find('\0')));
+  if ((Item.MadeByVersion >> 8) != UnixHost) return false;
+  const std::string_view name = std::string_view(Raw).substr(0, Raw.find('\0'));
+  return IsAscii(name) || IsValidUtf8(name);
 }
 
 }  // namespace
 
 std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8) {
   std::string name = Raw.substr(0, std::min(Raw.find('\0'), MaxNameBytes));
-  if (Utf8)
-    name = Utf8ToAnsi(name);
-  else if (OemFileNames)
+  if (Utf8) {
+    if (!IsAscii(name)) name = Utf8ToAnsi(name);  // ASCII reads the same in every code page
+  } else if (OemFileNames) {
     name = OemToAnsi(name);
-  for (char& c : name)
-    if (c == '\\') c = '/';
+  }
+  for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) name[at] = '/';
   return name;
 }
 

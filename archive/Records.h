@@ -101,7 +101,6 @@ struct TDirItem {
   static constexpr int ImageSize = 46;
 
   std::string StoredName;
-  std::string SpareText;
   std::string ItemComment;
   std::vector<TExtraField> Extras;
   bool HasZip64Field = false;
@@ -111,12 +110,10 @@ struct TDirItem {
   uint32_t Zip64StartDisk = 0;
   // Writer side; zero or empty after reading.
   uint8_t IsNewItem = 0;
-  std::string NewItemPassword;
   TStream* SourceStream = nullptr;
   uint8_t OwnsSourceStream = 0;
   int32_t SourcePosition = 0;
   bool Selected = false;
-  std::string SourcePath;
   uint8_t NewItemMode = 0;
   TXAProcessOperation CurrentOperation = poAdd;
 

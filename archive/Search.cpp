@@ -1,6 +1,7 @@
 // Finding and selecting items by mask, folder, attributes and exclusion mask.
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "archive/DirManager.h"
 #include "archive/FoundItem.h"
@@ -35,19 +36,23 @@ void StoreMask(const std::string& Mask, TInternalSearchRec& Rec) {
 // The folder part, lower-cased; an item's name loses a trailing separator first, the mask's not.
 std::string FolderKey(const std::string& Name) { return AnsiLowerCase(ExtractFilePath(Name)); }
 
-bool NamePasses(const std::string& StoredName, const std::string& Mask) {
-  const std::string name = WithoutTrailingSeparator(StoredName);
-  return MatchName(name, Mask) || MatchName(ExtractFileName(WithPathDelims(name)), Mask);
+// The whole name without its trailing separator, then its last part, as the platform splits it.
+bool NamePasses(std::string_view StoredName, const TNameMask& Mask) {
+  std::string_view name = StoredName;
+  if (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.remove_suffix(1);
+  if (Mask.Matches(name)) return true;
+  return Mask.Matches(name.substr(LastPartStart(name)));
 }
 
 // The first index from From on whose item passes the folder, name and attribute tests; -1 if none.
 int32_t SearchFrom(const TXADirArray& Items, int32_t From, const TInternalSearchRec& Rec, bool Recurse) {
   const std::string mask = Rec.Mask;
+  const TNameMask nameMask(mask);
   const std::string maskFolder = Recurse ? std::string() : FolderKey(WithPathDelims(mask));
   for (int32_t i = From < 0 ? 0 : From; i < Items.Count(); ++i) {
     const TDirItem& entry = Items.ItemPtr(i);
     if (!Recurse && FolderKey(ReportedItemName(entry.StoredName)) != maskFolder) continue;
-    if (!NamePasses(entry.StoredName, mask)) continue;
+    if (!NamePasses(entry.StoredName, nameMask)) continue;
     if (ItemAttrMatches(entry.ExternalAttr, Rec.SearchAttr)) return i;
   }
   return -1;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TInternalSearchRec {
   int32_t ItemIndex = 0;
@@ -27,5 +28,18 @@ struct TXAArchiveItem {
 };
 
 bool MatchWildcards(const char* Name, const char* Pattern, bool IgnoreCase);
+bool MatchWildcards(std::string_view Name, std::string_view Pattern, bool IgnoreCase);
 bool MatchName(const std::string& Name, const std::string& Mask);
+
+// A mask made ready once for the names of a whole search; Matches(Name) is MatchName(Name, Mask).
+class TNameMask {
+public:
+  explicit TNameMask(const std::string& Mask);
+  bool Matches(std::string_view Name) const;
+
+private:
+  std::string Pattern;
+  bool Empty;
+  bool NoExtension;
+};
 bool ItemAttrMatches(uint32_t ItemAttr, uint32_t SearchAttr);

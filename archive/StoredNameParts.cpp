@@ -17,9 +17,13 @@ std::string ReportedItemName(const std::string& StoredName) {
   return name;
 }
 
-std::string WithoutTrailingSeparator(const std::string& StoredName) {
-  if (StoredName.empty()) return StoredName;
-  const char last = StoredName.back();
-  if (last != '/' && last != '\\') return StoredName;
-  return StoredName.substr(0, StoredName.size() - 1);
+size_t LastPartStart(std::string_view Name) {
+  auto delimiter = [](char C) {
+    for (const char* d = PathDelimiters; *d; ++d)
+      if (C == *d) return true;
+    return C == '/';
+  };
+  size_t start = Name.size();
+  while (start > 0 && !delimiter(Name[start - 1])) --start;
+  return start;
 }

@@ -1,6 +1,9 @@
 // xanarc list: the items a mask selects, as tab-separated fields or as a table for people.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "archive/DirManager.h"
 #include "archive/Selection.h"
@@ -13,62 +16,88 @@ namespace {
 
 using ull = unsigned long long;
 
-// Lines for a script go out through one large buffer: printf per field costs more than reading
-// the whole directory.
+// Lines for a script are formatted straight into one large buffer: printf, or a string grown a
+// character at a time, costs more per line than reading the whole directory.
 class TFieldLines {
 public:
   ~TFieldLines() { Flush(); }
   // name, size, packed size, method, CRC-32 (8 hex digits), attributes (hex), date and time.
   void Add(const TDirItem& Item) {
     const unsigned date = Item.LastModDate, time = Item.LastModTime;
-    Text += Item.StoredName;
-    Decimal(Item.UncompressedSize(), '\t');
-    Decimal(Item.CompressedSize(), '\t');
-    Decimal(Item.CompressionMethod, '\t');
-    Hex(Item.DataCrc, 8, '\t');
-    Hex(Item.ExternalAttr, 1, '\t');
-    Padded(1980 + (date >> 9), 4, '\t');
-    Padded((date >> 5) & 15, 2, '-');
-    Padded(date & 31, 2, '-');
-    Padded(time >> 11, 2, ' ');
-    Padded((time >> 5) & 63, 2, ':');
-    Padded((time & 31) * 2, 2, ':');
-    Text += '\n';
-    if (Text.size() >= FlushSize) Flush();
+    const std::string& name = Item.StoredName;
+    char* out = Room(name.size() + MaxFieldsLength);
+    out = std::copy(name.begin(), name.end(), out);
+    out = Decimal(out, '\t', Item.UncompressedSize());
+    out = Decimal(out, '\t', Item.CompressedSize());
+    out = Decimal(out, '\t', Item.CompressionMethod);
+    out = Hex(out, '\t', Item.DataCrc, 8);
+    out = Hex(out, '\t', Item.ExternalAttr, 1);
+    out = Decimal(out, '\t', 1980 + (date >> 9));  // always four digits
+    out = TwoDigits(out, '-', (date >> 5) & 15);
+    out = TwoDigits(out, '-', date & 31);
+    out = TwoDigits(out, ' ', time >> 11);
+    out = TwoDigits(out, ':', (time >> 5) & 63);
+    out = TwoDigits(out, ':', (time & 31) * 2);
+    *out++ = '\n';
+    Used = size_t(out - Buffer.data());
   }
 
 private:
-  static constexpr size_t FlushSize = size_t(1) << 16;
+  static constexpr size_t BufferSize = size_t(1) << 16;
+  // Every field after the name, with its separator, and the line's end.
+  static constexpr size_t MaxFieldsLength = 3 * 21 + 2 * 9 + 5 + 5 * 3 + 1;
+
+  // Where the next Length bytes of a line go.
+  char* Room(size_t Length) {
+    if (Used + Length > Buffer.size()) Flush();
+    if (Length > Buffer.size()) Buffer.resize(Length);
+    return Buffer.data() + Used;
+  }
   // Each field comes after its separator.
-  void Decimal(uint64_t V, char Before) {
-    Text += Before;
-    Digits(V);
+  static char* Decimal(char* Out, char Before, uint64_t V) {
+    *Out++ = Before;
+    return Digits(Out, V);
   }
-  void Padded(unsigned V, int Width, char Before) {
-    Text += Before;
-    for (unsigned scale = 10; --Width > 0; scale *= 10)
-      if (V < scale) Text += '0';
-    Digits(V);
+  // V below 100.
+  static char* TwoDigits(char* Out, char Before, unsigned V) {
+    *Out++ = Before;
+    *Out++ = char('0' + V / 10);
+    *Out++ = char('0' + V % 10);
+    return Out;
   }
-  void Hex(uint32_t V, int Width, char Before) {
-    char digits[8];
-    int n = 0;
-    do digits[n++] = "0123456789abcdef"[V & 15]; while (V >>= 4);
-    for (; n < Width; ++n) digits[n] = '0';
-    Text += Before;
-    while (n) Text += digits[--n];
+  static char* Hex(char* Out, char Before, uint32_t V, int Width) {
+    int n = 1;
+    while (n < 8 && (V >> (4 * n)) != 0) ++n;
+    n = std::max(n, Width);
+    *Out++ = Before;
+    for (int k = n; k-- > 0;) *Out++ = "0123456789abcdef"[(V >> (4 * k)) & 15];
+    return Out;
   }
-  void Digits(uint64_t V) {
+  static char* Digits(char* Out, uint64_t V) {
     char digits[20];
-    int n = 0;
-    do digits[n++] = char('0' + V % 10); while (V /= 10);
-    while (n) Text += digits[--n];
+    char* first = digits + sizeof digits;
+    for (; V >= 100; V /= 100) {
+      first -= 2;
+      std::memcpy(first, DigitPairs + 2 * (V % 100), 2);
+    }
+    if (V >= 10) {
+      first -= 2;
+      std::memcpy(first, DigitPairs + 2 * V, 2);
+    } else {
+      *--first = char('0' + V);
+    }
+    return std::copy(first, digits + sizeof digits, Out);
   }
+  static constexpr char DigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   void Flush() {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
-    Text.clear();
+    std::fwrite(Buffer.data(), 1, Used, stdout);
+    Used = 0;
   }
-  std::string Text;
+  std::vector<char> Buffer = std::vector<char>(BufferSize);
+  size_t Used = 0;
 };
 
 // The share of the size that packing saved, as unzip -v shows it.

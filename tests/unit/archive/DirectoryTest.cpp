@@ -283,6 +283,39 @@ TEST(Directory, ExtraFieldEndingInAPartialHeaderStaysInsideTheEntry) {
   EXPECT_EQ(o->Item(1).StoredName, "b.txt");
 }
 
+// Entries of every size, long names and comments among them, cross the reader's buffer borders
+// at every field; each entry keeps its own name, extra record and comment.
+TEST(Directory, EntriesAcrossReadBufferBordersKeepTheirOwnFields) {
+  test::ZipBuilder zip;
+  const int count = 400;
+  auto nameOf = [](int i) {
+    const size_t length = size_t(1 + (i * 337) % 1300);  // some beyond the 999-byte cut
+    std::string name = std::to_string(i) + "_";
+    name += std::string(length > name.size() ? length - name.size() : 0, char('a' + i % 26));
+    return name;
+  };
+  for (int i = 0; i < count; ++i) {
+    test::ZipEntry& e = zip.Add(nameOf(i), "", 0);
+    e.Comment = std::string(size_t((i * 71) % 500), char('A' + i % 26));
+    if (i % 3 == 0) {
+      Put16(e.Extra, 0xCAFE);
+      Put16(e.Extra, uint32_t(i % 40));
+      e.Extra += std::string(size_t(i % 40), char(i));
+    }
+  }
+  auto o = Open(zip.Build());
+  ASSERT_EQ(o->Count(), count);
+  for (int i = 0; i < count; ++i) {
+    const TDirItem& item = o->Item(i);
+    EXPECT_EQ(item.StoredName, nameOf(i).substr(0, 999)) << i;
+    EXPECT_EQ(item.ItemComment, zip.Entries[size_t(i)].Comment) << i;
+    ASSERT_EQ(item.Extras.size(), i % 3 == 0 ? 1u : 0u) << i;
+    if (i % 3 != 0) continue;
+    const std::vector<uint8_t>& data = item.Extras[0].FieldData;
+    EXPECT_EQ(std::string(data.begin(), data.end()), std::string(size_t(i % 40), char(i))) << i;
+  }
+}
+
 TEST(Directory, DirectoryRunningPastTheEndIsAReadError) {
   struct Case {
     const char* What;

@@ -108,4 +108,15 @@ TEST(MatchWildcards, ManyStarsAgainstALongNameThatDoesNotMatch) {
   EXPECT_TRUE(MatchWildcards((name + "b").c_str(), (stars + "b").c_str(), true));
 }
 
+// Names longer than the matcher's stack columns take the same rule as short ones.
+TEST(MatchWildcards, LongNamesAroundTheMatchersColumnSize) {
+  for (size_t length : {1022u, 1023u, 1024u, 1025u, 3000u}) {
+    const std::string name = "x" + std::string(length - 2, 'a') + "z";
+    for (const char* pattern : {"X*A?z", "x*b*", "*a", "?*?"}) {
+      EXPECT_EQ(MatchWildcards(name.c_str(), pattern, true), ReferenceMatch(name.c_str(), pattern, true))
+          << length << " " << pattern;
+    }
+  }
+}
+
 }  // namespace
