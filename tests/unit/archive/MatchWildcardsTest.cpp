@@ -111,7 +111,9 @@ TEST(MatchWildcards, ManyStarsAgainstALongNameThatDoesNotMatch) {
 // Names longer than the matcher's stack columns take the same rule as short ones.
 TEST(MatchWildcards, LongNamesAroundTheMatchersColumnSize) {
   for (size_t length : {1022u, 1023u, 1024u, 1025u, 3000u}) {
-    const std::string name = "x" + std::string(length - 2, 'a') + "z";
+    std::string name(length, 'a');
+    name.front() = 'x';
+    name.back() = 'z';
     for (const char* pattern : {"X*A?z", "x*b*", "*a", "?*?"}) {
       EXPECT_EQ(MatchWildcards(name.c_str(), pattern, true), ReferenceMatch(name.c_str(), pattern, true))
           << length << " " << pattern;
