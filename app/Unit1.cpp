@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/DialogQuestions.h"
 #include "app/resources/Pictures.h"
 
 TForm1::TForm1(TComponent* AOwner) : TForm1(AOwner, Application->ExeName()) {}
@@ -95,6 +96,7 @@ void TForm1::CreateControls() {
   Xanarc1->Options.OEMFileNames = true;
   Xanarc1->SetInMemory(false);
   Xanarc1->Zip64Mode = zmDisabled;
+  Xanarc1->SetQuestions(DialogQuestions());
   Xanarc1->OnFileProgress = [this](TObject* S, const std::string& F, double P, TXAProcessOperation O,
                                    TXAProgressPhase Ph, bool& C) { Xanarc1FileProgress(S, F, P, O, Ph, C); };
 

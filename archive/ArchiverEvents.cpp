@@ -35,7 +35,7 @@ void TXABaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std:
     OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
     return;
   }
-  Confirm = AskOverwrite(SourceFileName, DestFileName, Options.OverwriteMode);
+  Confirm = AskOverwrite(Questions(), SourceFileName, DestFileName, Options.OverwriteMode);
 }
 
 void TXABaseArchiver::DoConfirmProcessFile(const std::string& FileName, TXAProcessOperation Operation,
@@ -52,7 +52,7 @@ void TXABaseArchiver::DoProcessFileFailure(const std::string& FileName, TXAProce
     OnProcessFileFailure(this, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);
     return;
   }
-  Action = AskFailureAction(ErrorMessage);
+  Action = AskFailureAction(Questions(), ErrorMessage);
 }
 
 void TXABaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment) {

@@ -1,18 +1,24 @@
-// The answers the user gives in a dialog when no handler answers the overwrite or failure events.
+// The texts of the component's own questions and what their answers mean.
 #include "archive/DefaultQuestions.h"
 
-#include "toolkit/Dialogs.h"
+namespace {
 
-bool AskOverwrite(const std::string& SourceFileName, const std::string& DestFileName,
+// The component's resource strings 65010 and 65011.
+std::string PasswordTitle(const std::string& FileName) { return "Password for \"" + FileName + "\""; }
+constexpr const char* PasswordPrompt = "Enter password: ";
+
+}  // namespace
+
+bool AskOverwrite(IXAQuestions& Questions, const std::string& SourceFileName, const std::string& DestFileName,
                   TXAOverwriteMode& Mode) {
   const std::string text = "Overwrite file \"" + DestFileName + "\" with \"" + SourceFileName + "\"";
-  switch (Dialogs().MessageDlg(text, mtConfirmation, {mbYes, mbNo, mbNoToAll, mbYesToAll})) {
-  case mrYes:
+  switch (Questions.AskOverwrite(text)) {
+  case oaYes:
     return true;
-  case mrYesToAll:
+  case oaYesToAll:
     Mode = omAlways;
     return true;
-  case mrNoToAll:
+  case oaNoToAll:
     Mode = omNever;
     return false;
   default:
@@ -20,14 +26,13 @@ bool AskOverwrite(const std::string& SourceFileName, const std::string& DestFile
   }
 }
 
-TXAAction AskFailureAction(const std::string& ErrorMessage) {
-  const std::string text = ErrorMessage + ". File processing error, possibly disk is full";
-  switch (Dialogs().MessageDlg(text, mtConfirmation, {mbAbort, mbRetry, mbIgnore})) {
-  case mrRetry:
-    return fxaRetry;
-  case mrIgnore:
-    return fxaIgnore;
-  default:
-    return fxaAbort;
-  }
+TXAAction AskFailureAction(IXAQuestions& Questions, const std::string& ErrorMessage) {
+  return Questions.AskFailureAction(ErrorMessage + ". File processing error, possibly disk is full");
+}
+
+bool AskPassword(IXAQuestions& Questions, const std::string& FileName, std::string& NewPassword) {
+  std::string value = NewPassword;
+  if (!Questions.AskPassword(PasswordTitle(FileName), PasswordPrompt, value)) return false;
+  NewPassword = value;
+  return true;
 }

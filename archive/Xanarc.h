@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/Questions.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
 #include "platform/Component.h"
@@ -152,6 +153,11 @@ public:
 
   std::string SplitVolumeName(const std::string& ArchiveName, int32_t VolumeIndex) const;
 
+  // Who answers the questions of the events that have no handler: nobody (the console) until
+  // the application sets its own answerer, which outlives the component.
+  void SetQuestions(IXAQuestions& Answerer) { FQuestions = &Answerer; }
+  IXAQuestions& Questions() const { return *FQuestions; }
+
   // Open when the archive is rebuilt from its local headers when its end record is missing.
   bool OpenDamagedArchives = true;
 
@@ -233,6 +239,7 @@ protected:
   uint16_t FStreamOpenMode = 0;
   uint16_t FNewItemMethod = 0xFFFF;
   TRunState Run;
+  IXAQuestions* FQuestions = &ConsoleQuestions();
   std::unique_ptr<TXADirManager> FDirectory;
   std::unique_ptr<TStream> FArchiveStream;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogQuestions.h"
 #include "archive/SafePath.h"
 #include "archive/DirManager.h"
 #include "archive/Xanarc.h"
@@ -60,6 +61,7 @@ class ExtractFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     Previous = SetDialogs(&Dialogs);
+    Archiver.SetQuestions(DialogQuestions());
     Archiver.Name = "Xanarc1";
     Base = Tmp.Path("out") + PathDelim;
   }

@@ -1,5 +1,6 @@
 // Encrypted items: right and wrong passwords, the password question and its cancel.
 #include "support/DecodeFixture.h"
+#include "app/DialogQuestions.h"
 #include "archive/TraditionalCrypto.h"
 #include "toolkit/Dialogs.h"
 
@@ -38,6 +39,10 @@ public:
 
 class DecodeEncryptedTest : public DecodeTest, public ::testing::WithParamInterface<const char*> {
 protected:
+  void SetUp() override {
+    DecodeTest::SetUp();
+    Archiver.SetQuestions(DialogQuestions());
+  }
   void OpenFixture() { Open(ReadFixture(GetParam())); }
   // An OnPassword handler that answers from a list and then skips.
   void AnswerPasswords(std::vector<std::string> Answers) {
@@ -95,6 +100,15 @@ TEST_P(DecodeEncryptedTest, TheDefaultDialogShowsAndStoresThePassword) {
   EXPECT_EQ(Archiver.Password, "secret");
   EXPECT_EQ(Decode(0), Fox());
   EXPECT_EQ(dialogs.Requests, 1);
+}
+
+TEST_P(DecodeEncryptedTest, WithoutAnAnswererThePasswordQuestionSkipsAndShowsNoDialog) {
+  OpenFixture();
+  Archiver.SetQuestions(ConsoleQuestions());
+  TPasswordDialogs dialogs(std::string("secret"));
+  EXPECT_EQ(Decode(0), "");
+  EXPECT_TRUE(Archiver.SkipFile());
+  EXPECT_EQ(dialogs.Requests, 0);
 }
 
 // One password in 256 passes the one-byte check and decrypts to wrong data.

@@ -130,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExtractFailureQuestion,
                                            FailureAnswer{mrAbort, false, false},
                                            FailureAnswer{mrNone, false, false}));
 
+// A component whose application installs no answerer has nobody to ask, whatever dialogs exist.
+TEST_F(ExtractDriver, WithoutAnAnswererTheFailureQuestionGoesToStandardErrorAndAborts) {
+  OpenTwoItems();
+  Archiver.SetQuestions(ConsoleQuestions());
+  const std::string blocked = Out("a.txt");
+  std::filesystem::create_directories(blocked);
+  Dialogs.Answers = {mrIgnore};
+  ::testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(Extract());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, "Xanarc1: Cannot create file \"" + blocked +
+                         "\" - Native error: 00019. File processing error, possibly disk is full\n");
+  EXPECT_TRUE(Dialogs.Texts.empty());
+  EXPECT_FALSE(FileExists(Out("b.txt")));
+}
+
 TEST_F(ExtractDriver, FailureHandlerGetsTheErrorAndTheItemName) {
   test::ZipBuilder zip;
   test::ZipEntry& bad = zip.Add("d/bad.txt", "corrupted");
