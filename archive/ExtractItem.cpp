@@ -10,6 +10,7 @@
 #include "archive/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
+#include "platform/FileNameRules.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -9,6 +9,3 @@ std::string ToPathDelim(const std::string& Name);
 // drive, with a ".." component or with two delimiters in a row.
 bool IsUnsafeStoredName(const std::string& Name);
 
-// A name that carries its own location, so the base folder does not apply: on Windows one with
-// a ":" or two consecutive "\"; on POSIX an absolute one or one with "//".
-bool IsFullPath(const std::string& Name);
