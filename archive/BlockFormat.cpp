@@ -47,7 +47,7 @@ bool TItemDecoder::DecodeBlockFormat() {
   if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return false;
   ProgressTotal = Input().Size();
   const uint64_t total = Entry.UnpackedSize == 0xFFFFFFFF ? Entry.Zip64UnpackedSize : header.UncompressedSize;
-  TByteBuffer block, inflated;
+  TByteBuffer block;
   for (int32_t i = 0; i < header.BlockCount; ++i) {
     if (ProgressCancelled()) return true;
     uint8_t lengthBytes[4];
@@ -64,10 +64,8 @@ bool TItemDecoder::DecodeBlockFormat() {
     const uint64_t expected = last ? (total > Written ? total - Written : 0) : uint64_t(std::max(header.BlockSize, 0));
     if (header.Compressed) {
       if (length == 0 || header.Algorithm != 0) return false;
-      uint64_t produced = 0;
-      const size_t keep = size_t(std::min<uint64_t>(expected, OutputLimit()));
-      if (!InflateWhole(block.Data(), length, keep, inflated, produced)) return false;
-      if (!Emit(inflated.Data(), inflated.Size())) return false;
+      const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
+      if (!InflateWhole(block.Data(), length, expected, sink)) return false;
     } else if (!Emit(block.Data(), std::min<uint64_t>(expected, length))) {
       return false;
     }

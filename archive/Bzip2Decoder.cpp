@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 
 namespace {
 
-class TBzip2Decoder : public TStreamDecoder {
+class TBzip2Decoder : public TDecompressor {
 public:
   TBzip2Decoder() : Out(std::make_unique_for_overwrite<uint8_t[]>(DecodedPieceSize)) {}
   ~TBzip2Decoder() override { End(); }
@@ -72,4 +72,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TStreamDecoder> MakeBzip2Decoder() { return std::make_unique<TBzip2Decoder>(); }
+std::unique_ptr<TDecompressor> MakeBzip2Decoder() { return std::make_unique<TBzip2Decoder>(); }

@@ -32,9 +32,10 @@ int FloorLog2(uint64_t N) {
 
 }  // namespace
 
-uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint32_t Unpacked32, uint32_t Packed32) {
+uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint64_t Unpacked, uint64_t Packed) {
   const uint64_t t = uint64_t(ChunkSize) + uint64_t(ChunkSize) / 2 + 12 + 255;
-  const uint32_t ratio = Packed32 ? Unpacked32 / Packed32 : 0;  // no packed bytes: no ratio
+  // No packed bytes: no ratio.
+  const uint32_t ratio = uint32_t(std::min<uint64_t>(Packed ? Unpacked / Packed : 0, UINT32_MAX));
   const uint32_t r = ratio + 1;                                  // wraps to 0 like the 32-bit sum
   const uint64_t n = (t * r) & ~uint64_t(0xFF);
   if (n == 0) return 0;
@@ -43,9 +44,9 @@ uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint32_t Unpacked32, uint32_t Pa
   return uint64_t(1) << (SquareExceedsPowerOfTwo(n, 2 * k + 1) ? k + 1 : k);
 }
 
-int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint32_t Unpacked32, uint32_t Packed32) {
+int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint64_t Unpacked, uint64_t Packed) {
   int64_t size = std::min(ChunkLimit, Remaining);
-  while (size >= SmallestHalvedChunk && ChunkOutputEstimate(size, Unpacked32, Packed32) >= MemoryLimit)
+  while (size >= SmallestHalvedChunk && ChunkOutputEstimate(size, Unpacked, Packed) >= MemoryLimit)
     size /= 2;
   return size;
 }

@@ -5,16 +5,14 @@
 
 #include "archive/Crc32.h"
 #include "archive/DirManager.h"
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 
 namespace {
 
-constexpr uint16_t MethodStored = 0;
-constexpr uint16_t MethodDeflated = 8;
-constexpr uint16_t MethodDeflate64 = 9;
 constexpr uint16_t BlockFormatMinVersion = 11;
+constexpr uint16_t FlagStrongEncryption = 1 << 6;
 
 int64_t ClampToSigned(uint64_t Value) {
   return Value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
@@ -82,23 +80,36 @@ bool TItemDecoder::Decode() {
   if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead)) throw EXAException(neBadItemData, &Archiver);
   ProgressTotal = BytesToRead;
 
-  bool result;
-  const uint16_t method = Method = Entry.CompressionMethod;
-  if (method == MethodStored || method == MethodDeflated)
-    result = DecodeZipData();
-  else if (method == MethodDeflate64)
-    throw EXAException(neDeflate64, nullptr);
-  else if (IsStreamMethod(method))
-    result = DecodeStreamMethod();
-  else if (method == MethodWinZipAes)
-    result = DecodeWinZipAes();
-  else
-    result = Entry.NeededVersion >= BlockFormatMinVersion && DecodeBlockFormat();
-
+  const bool result = DecodeMethod();
   if (Written != Entry.UncompressedSize()) return false;
   // AE-2 stores no CRC-32: its authentication code stands for it.
   const bool crcStored = !Aes || Aes->ChecksCrc();
   return result && (!crcStored || ~Crc == Entry.DataCrc);
+}
+
+bool TItemDecoder::DecodeMethod() {
+  // Sizes the repair scan could not recover: the item is damaged, whatever its data say.
+  if (Entry.SizesUnknown) return false;
+  Method = Entry.CompressionMethod;
+  if (Method == MethodDeflate64) throw EXAException(neDeflate64, nullptr);
+  if (Method == MethodWinZipAes) return DecodeWinZipAes();
+  if ((Entry.GeneralFlags & FlagStrongEncryption) != 0 || IsRegisteredZipMethod(Method)) {
+    const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
+    return DecodeStream(*decompressor);
+  }
+  return Entry.NeededVersion >= BlockFormatMinVersion && DecodeBlockFormat();
+}
+
+std::unique_ptr<TDecompressor> TItemDecoder::DecompressorOrRefusal(uint16_t DataMethod) {
+  TDecompressorItem item;
+  item.GeneralFlags = Entry.GeneralFlags;
+  item.UncompressedSize = Entry.UncompressedSize();
+  std::unique_ptr<TDecompressor> decompressor;
+  if ((Entry.GeneralFlags & FlagStrongEncryption) == 0) decompressor = MakeDecompressor(DataMethod, item);
+  // Data this build cannot decode fail at once, whatever keeping damaged output says: no
+  // password is asked and nothing is written.
+  if (!decompressor) throw EXAException(neBadItemData, &Archiver);
+  return decompressor;
 }
 
 bool TItemDecoder::ReadFully(void* Buffer, int64_t Count) {

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "archive/ByteBuffer.h"
+#include "archive/Decompressor.h"
 #include "archive/DirManager.h"
 #include "archive/TraditionalCrypto.h"
-#include "archive/ItemInflater.h"
 #include "archive/WinZipAes.h"
 #include "archive/Xanarc.h"
 
@@ -22,12 +22,13 @@ TXAVolumeNumberInfo ItemVolume(const TXABaseArchiver& Archiver, const TDirItem& 
 constexpr int64_t ChunkLimit = 1048576;
 constexpr int64_t SmallestHalvedChunk = 512;
 
-// The output buffer expected for a chunk of ChunkSize input bytes of an item whose 32-bit sizes
-// are Unpacked32 and Packed32: a power of two near the chunk grown by the item's size ratio.
-uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint32_t Unpacked32, uint32_t Packed32);
+// The output expected for a chunk of ChunkSize input bytes of an item whose sizes are Unpacked
+// and Packed (the ZIP64 values where the 32-bit fields are saturated): a power of two near the
+// chunk grown by the item's size ratio, taken in 32 bits.
+uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint64_t Unpacked, uint64_t Packed);
 // The chunk to read next: at most ChunkLimit and Remaining, halved while its estimated output
 // would reach MemoryLimit, unless it is already below SmallestHalvedChunk.
-int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint32_t Unpacked32, uint32_t Packed32);
+int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint64_t Unpacked, uint64_t Packed);
 
 // Decodes one item's data (positioned at its local header) into Output.
 class TItemDecoder {
@@ -39,10 +40,13 @@ public:
   bool Skipped() const { return Skip; }
 
 private:
-  bool DecodeZipData();
-  // Methods beyond deflate (bzip2, LZMA, XZ, Zstandard); false at once when this build has no
-  // decoder for the method.
-  bool DecodeStreamMethod();
+  // The one place where the method number chooses how the data are decoded.
+  bool DecodeMethod();
+  // Reads the item in chunks, decrypted when needed, through its method's decompressor.
+  bool DecodeStream(TDecompressor& Decompressor);
+  // The decompressor of Method, or the unsupported-format error at once, before any password
+  // question or output.
+  std::unique_ptr<TDecompressor> DecompressorOrRefusal(uint16_t Method);
   bool DecodeBlockFormat();
   // The password check of an encrypted item; false when it ends with the item skipped.
   bool PrepareDecryption();
@@ -52,7 +56,6 @@ private:
   bool DecodeWinZipAes();
   bool PrepareAesDecryption();
   void Decrypt(uint8_t* Data, size_t Count);
-  bool InflateChunk(uint8_t* Buffer, int64_t Count);
   // Reads Count bytes, moving on to the next volumes of a spanned archive.
   bool ReadFully(void* Buffer, int64_t Count);
   // The stream the item is read from: the one given, until the item continues on the next
@@ -66,8 +69,6 @@ private:
   // entry's uncompressed size (then it stops exactly there).
   bool Emit(const uint8_t* Data, uint64_t Count);
   uint64_t OutputRoomLeft() const { return Entry.UncompressedSize() - Written; }
-  // One byte more than the output may still grow by: producing it reveals an overflow.
-  size_t OutputLimit() const { return size_t(std::min<uint64_t>(OutputRoomLeft(), SIZE_MAX - 1)) + 1; }
 
   TXABaseArchiver& Archiver;
   TStream& Given;
@@ -89,6 +90,4 @@ private:
   std::optional<TTraditionalKeys> Keys;
   std::optional<TAesExtra> Aes;
   std::unique_ptr<TWinZipAesDecryptor> AesKeys;
-  std::unique_ptr<TItemInflater> Inflater;
-  TByteBuffer ChunkOutput;
 };

@@ -14,9 +14,9 @@ constexpr size_t HeaderSize = ZipHeaderSize + PropertiesSize;
 constexpr uint16_t FlagEndMarker = 1 << 1;
 constexpr uint32_t SmallestDictionary = 4096;
 
-class TLzmaDecoder : public TStreamDecoder {
+class TLzmaDecoder : public TDecompressor {
 public:
-  explicit TLzmaDecoder(const TStreamDecoderItem& Item) : Item(Item) {}
+  explicit TLzmaDecoder(const TDecompressorItem& Item) : Item(Item) {}
 
   bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) override {
     if (HeaderHave < HeaderSize) {
@@ -54,7 +54,7 @@ private:
     return started;
   }
 
-  TStreamDecoderItem Item;
+  TDecompressorItem Item;
   uint8_t Header[HeaderSize] = {};
   size_t HeaderHave = 0;
   TLzmaPump Pump;
@@ -62,6 +62,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TStreamDecoder> MakeLzmaDecoder(const TStreamDecoderItem& Item) {
+std::unique_ptr<TDecompressor> MakeLzmaDecoder(const TDecompressorItem& Item) {
   return std::make_unique<TLzmaDecoder>(Item);
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 
 class TLzmaPump {
 public:

@@ -108,6 +108,8 @@ struct TDirItem {
   uint64_t Zip64PackedSize = 0;
   uint64_t Zip64HeaderOffset = 0;
   uint32_t Zip64StartDisk = 0;
+  // Set by the repair scan when the item defers its sizes to a data descriptor it cannot find.
+  bool SizesUnknown = false;
   // Writer side; zero or empty after reading.
   uint8_t IsNewItem = 0;
   TStream* SourceStream = nullptr;

@@ -86,10 +86,13 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
       Item.StoredName = ApplyNameRule(raw, OemFileNames, (Header.GeneralFlags & Utf8NameFlag) != 0);
     }
     uint8_t descriptor[DescriptorSize];
-    if ((Header.GeneralFlags & DataDescriptorFlag) != 0 && DataDescriptorAt(Descriptors, S, q, descriptor)) {
-      Item.DataCrc = Get32(descriptor + 4);
-      Item.PackedSize = Get32(descriptor + 8);
-      Item.UnpackedSize = Get32(descriptor + 12);
+    if ((Header.GeneralFlags & DataDescriptorFlag) != 0) {
+      Item.SizesUnknown = !DataDescriptorAt(Descriptors, S, q, descriptor);
+      if (!Item.SizesUnknown) {
+        Item.DataCrc = Get32(descriptor + 4);
+        Item.PackedSize = Get32(descriptor + 8);
+        Item.UnpackedSize = Get32(descriptor + 12);
+      }
     }
     const int32_t index = Items.Count();
     Items.SetCount(index + 1);

@@ -1,7 +1,6 @@
 // Items of method 99: salt and password verifier, the data of the inner method decrypted as
 // they are read, then the authentication code, which must match before the item counts as good.
 #include "archive/ItemDecoder.h"
-#include "archive/StreamDecoder.h"
 
 namespace {
 
@@ -14,11 +13,8 @@ bool TItemDecoder::DecodeWinZipAes() {
   if (!Aes) return false;
   Method = Aes->Method;
   if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return false;
-  bool decoded = false;
-  if (Method == 0 || Method == 8)
-    decoded = DecodeZipData();
-  else if (IsStreamMethod(Method))
-    decoded = DecodeStreamMethod();
+  const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
+  const bool decoded = DecodeStream(*decompressor);
   if (!decoded || !AesKeys || Archiver.CancelRequested()) return decoded;
   uint8_t code[AesCodeSize];
   return ReadFully(code, sizeof code) && AesKeys->Authentic(code);

@@ -6,7 +6,7 @@ namespace {
 // Above the 65 MiB that the largest standard presets need; a header asking for more fails.
 constexpr uint64_t MemoryLimit = uint64_t(1) << 30;
 
-class TXzDecoder : public TStreamDecoder {
+class TXzDecoder : public TDecompressor {
 public:
   TXzDecoder() { Started = lzma_stream_decoder(&Pump.Stream(), MemoryLimit, LZMA_CONCATENATED) == LZMA_OK; }
 
@@ -22,4 +22,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TStreamDecoder> MakeXzDecoder() { return std::make_unique<TXzDecoder>(); }
+std::unique_ptr<TDecompressor> MakeXzDecoder() { return std::make_unique<TXzDecoder>(); }

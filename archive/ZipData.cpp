@@ -1,6 +1,4 @@
-// Decoding stored and deflated ZIP data, with decryption, in chunks sized to free memory.
-#include <zlib.h>
-
+// Reading an item's data in chunks sized to free memory, decrypted, through its decompressor.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -13,12 +11,7 @@
 namespace {
 
 constexpr uint16_t FlagDataDescriptor = 1 << 3;
-constexpr size_t ZlibHeaderSize = 2;
-constexpr uint8_t ZlibHeader[ZlibHeaderSize] = {0x78, 0x01};
 constexpr uint64_t MemoryShare = 20;
-// The first room given to a chunk's output; it grows when the data need more.
-constexpr uint64_t LargestFirstRoom = uint64_t(16) << 20;
-constexpr size_t MinimumGrowth = size_t(1) << 20;
 
 constexpr auto MemoryReadingLifetime = std::chrono::milliseconds(100);
 
@@ -39,28 +32,22 @@ uint64_t ChunkMemoryLimit() {
 
 }  // namespace
 
-bool TItemDecoder::DecodeZipData() {
+bool TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
   MemoryLimit = ChunkMemoryLimit();
   if (!PrepareDecryption()) return false;
-  const bool deflated = Method == 8;
-  // Raw deflate data end without a check value, so there is none to compute.
-  if (deflated && !(Inflater = StartItemInflater())) return false;
-  auto input = std::make_unique_for_overwrite<uint8_t[]>(ChunkLimit + ZlibHeaderSize);
+  // Emit refuses output past the entry's size, which stops the decompressor there.
+  const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
+  auto input = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp<int64_t>(BytesToRead, 1, ChunkLimit)));
   while (Consumed < BytesToRead) {
-    if (ProgressCancelled()) break;
-    const int64_t size = ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UnpackedSize, Entry.PackedSize);
-    uint8_t* chunk = input.get() + ZlibHeaderSize;
-    if (!ReadFully(chunk, size)) return false;
-    Decrypt(chunk, size_t(size));
-    if (deflated) {
-      if (!InflateChunk(input.get(), size)) return false;
-      if (!Emit(ChunkOutput.Data(), ChunkOutput.Size())) return false;
-    } else if (!Emit(chunk, uint64_t(size))) {
-      return false;
-    }
+    if (ProgressCancelled()) return true;
+    const int64_t size =
+        ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UncompressedSize(), Entry.CompressedSize());
+    if (!ReadFully(input.get(), size)) return false;
+    Decrypt(input.get(), size_t(size));
+    if (!Decompressor.Feed(input.get(), size_t(size), sink)) return false;
     Consumed += size;
   }
-  return true;
+  return Decompressor.Finish(sink);
 }
 
 bool TItemDecoder::PrepareDecryption() {
@@ -90,36 +77,4 @@ bool TItemDecoder::PrepareTraditionalDecryption() {
     return true;
   });
   return fits && !cut;
-}
-
-// Inflates one chunk that lies at Buffer + 2; the first chunk gets the synthetic zlib header in
-// those two bytes. The output stops one byte past what the entry allows, which Emit then refuses.
-bool TItemDecoder::InflateChunk(uint8_t* Buffer, int64_t Count) {
-  const bool first = Consumed == 0;
-  if (first) std::copy(ZlibHeader, ZlibHeader + ZlibHeaderSize, Buffer);
-  const uint8_t* in = first ? Buffer : Buffer + ZlibHeaderSize;
-  Inflater->SetInput(in, size_t(Count) + (first ? ZlibHeaderSize : 0));
-
-  const size_t limit = OutputLimit();
-  const uint64_t estimate = ChunkOutputEstimate(Count, Entry.UnpackedSize, Entry.PackedSize);
-  ChunkOutput.Clear();
-  try {
-    ChunkOutput.Reserve(size_t(std::min<uint64_t>({estimate, limit, LargestFirstRoom})));
-    for (;;) {
-      if (ChunkOutput.Free() == 0) {
-        if (ChunkOutput.Size() >= limit) return true;
-        ChunkOutput.Reserve(std::min(limit, std::max(ChunkOutput.Size() * 2, MinimumGrowth)));
-      }
-      const int status = Inflater->Inflate(ChunkOutput);
-      // The stream ends only after four bytes taken for its check value: bytes that follow
-      // the deflate data within the item make it fail.
-      if (status == Z_STREAM_END) return false;
-      if (status == Z_BUF_ERROR && Inflater->InputLeft() == 0) return true;
-      if (status != Z_OK) return false;
-      if (!Inflater->RoomUsedUp()) return Inflater->InputLeft() == 0;
-    }
-  } catch (...) {
-    if (Inflater->End() < 0) throw EDecompressionError("error");
-    throw;
-  }
 }

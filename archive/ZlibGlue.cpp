@@ -7,8 +7,6 @@
 namespace {
 
 constexpr size_t MaxCallRoom = size_t(1) << 30;
-constexpr size_t WholeStartRoom = size_t(1) << 20;
-constexpr size_t ScratchSize = size_t(1) << 16;
 
 }  // namespace
 
@@ -41,25 +39,18 @@ int TInflateStream::Inflate(TByteBuffer& Out) {
   return status;
 }
 
-bool InflateWhole(const uint8_t* In, size_t Count, size_t Keep, TByteBuffer& Out, uint64_t& Produced) {
-  Out.Clear();
-  Produced = 0;
+bool InflateWhole(const uint8_t* In, size_t Count, uint64_t Keep, const TDecodedSink& Sink) {
   TInflateStream stream;
   if (!stream.Start()) return false;
   stream.SetInput(In, Count);
-  Out.Reserve(std::min(Keep, WholeStartRoom));
-  TByteBuffer scratch;
+  TByteBuffer piece;
+  piece.Reserve(DecodedPieceSize);
   for (;;) {
-    // Past Keep, output is only counted: the stream must still be checked to its end.
-    if (Out.Free() == 0 && Out.Size() < Keep) Out.Reserve(std::min(Keep, Out.Size() * 2));
-    TByteBuffer& target = Out.Free() ? Out : scratch;
-    if (&target == &scratch) {
-      scratch.Clear();
-      scratch.Reserve(ScratchSize);
-    }
-    const size_t before = target.Size();
-    const int status = stream.Inflate(target);
-    Produced += target.Size() - before;
+    piece.Clear();
+    const int status = stream.Inflate(piece);
+    const uint64_t kept = std::min<uint64_t>(piece.Size(), Keep);
+    if (kept > 0 && !Sink(piece.Data(), size_t(kept))) return false;
+    Keep -= kept;
     if (status == Z_STREAM_END) return true;
     if (status != Z_OK) return false;
     if (!stream.RoomUsedUp()) return false;  // all input used and room left: the stream is cut

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "archive/ByteBuffer.h"
+#include "archive/Decompressor.h"
 
 // One inflate stream in zlib format (window bits 15), used only through inflateInit, inflate
 // with no flush and inflateEnd.
@@ -34,6 +35,7 @@ private:
   bool Started = false;
 };
 
-// Inflates one complete zlib-format stream. Out receives the first Keep bytes of the output,
-// Produced counts all of it. True when the stream ends cleanly.
-bool InflateWhole(const uint8_t* In, size_t Count, size_t Keep, TByteBuffer& Out, uint64_t& Produced);
+// Inflates one complete zlib-format stream, handing the first Keep bytes of its output to Sink
+// in bounded pieces; the rest is decoded only to check the stream. True when the stream ends
+// cleanly and Sink took every piece.
+bool InflateWhole(const uint8_t* In, size_t Count, uint64_t Keep, const TDecodedSink& Sink);

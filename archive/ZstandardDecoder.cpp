@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 
 namespace {
 
-class TZstandardDecoder : public TStreamDecoder {
+class TZstandardDecoder : public TDecompressor {
 public:
   TZstandardDecoder() : Stream(ZSTD_createDStream()), Out(std::make_unique_for_overwrite<uint8_t[]>(DecodedPieceSize)) {}
   ~TZstandardDecoder() override { ZSTD_freeDStream(Stream); }
@@ -45,4 +45,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TStreamDecoder> MakeZstandardDecoder() { return std::make_unique<TZstandardDecoder>(); }
+std::unique_ptr<TDecompressor> MakeZstandardDecoder() { return std::make_unique<TZstandardDecoder>(); }

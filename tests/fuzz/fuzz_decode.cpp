@@ -7,7 +7,7 @@
 
 #include "archive/NullStream.h"
 #include "archive/DirManager.h"
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 #include "archive/Xanarc.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"
@@ -36,10 +36,10 @@ void FeedStreamDecoders(const uint8_t* Data, size_t Size) {
   const TDecodedSink sink = [](const uint8_t*, size_t) { return true; };
   for (uint16_t method : {MethodBzip2, MethodLzma, MethodZstandard, MethodXz}) {
     for (uint16_t flags : {0, 2}) {
-      TStreamDecoderItem item;
+      TDecompressorItem item;
       item.GeneralFlags = flags;
       item.UncompressedSize = Size * 4;
-      auto decoder = MakeStreamDecoder(method, item);
+      auto decoder = MakeDecompressor(method, item);
       if (!decoder) continue;
       const size_t half = Size / 2;
       if (decoder->Feed(Data, half, sink) && decoder->Feed(Data + half, Size - half, sink)) decoder->Finish(sink);

@@ -27,6 +27,13 @@ TEST(DecodeChunkRule, OutputEstimateExamples) {
   }
 }
 
+// A ZIP64 item's 32-bit fields read 0xFFFFFFFF; the ratio comes from its 64-bit sizes.
+TEST(DecodeChunkRule, Zip64SizesGiveTheRatio) {
+  const uint64_t unpacked = uint64_t(4) << 30, packed = uint64_t(4) << 20;  // 1024:1
+  EXPECT_EQ(ChunkOutputEstimate(1048576, unpacked, packed), uint64_t(1) << 31);
+  EXPECT_EQ(ChooseChunkSize(1 << 20, uint64_t(1) << 30, unpacked, packed), 262144);
+}
+
 TEST(DecodeChunkRule, ChunkSizeFollowsTheMemoryRule) {
   constexpr uint64_t Ample = uint64_t(1) << 40;
   struct Case {

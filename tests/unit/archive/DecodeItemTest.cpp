@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "archive/Decompressor.h"
+#include "archive/NullStream.h"
 #include "support/DecodeFixture.h"
 
 namespace test {
@@ -221,6 +223,81 @@ TEST_F(DecodeTest, UnknownMethodOfLowVersionFails) {
   e.Needed = 10;
   Open(zip.Build());
   EXPECT_EQ(DecodeError(), 8);
+}
+
+// An output that keeps no bytes and remembers the largest write it was given.
+class TLargestWrite : public TNullStream {
+public:
+  int64_t Write(const void* Buffer, int64_t Count) override {
+    Largest = std::max(Largest, Count);
+    return TNullStream::Write(Buffer, Count);
+  }
+  int64_t Largest = 0;
+};
+
+// A highly compressed item reaches its destination in bounded pieces, never a whole chunk's
+// expansion at once.
+TEST_F(DecodeTest, OutputReachesItsDestinationInBoundedPieces) {
+  const std::string zeros(size_t(16) << 20, '\0');
+  ZipBuilder zip;
+  zip.Add("zeros.bin", zeros, 8);
+  Open(zip.Build());
+  TLargestWrite out;
+  Archiver.DecodeItem(0, out);
+  EXPECT_EQ(out.Size(), int64_t(zeros.size()));
+  EXPECT_GT(out.Largest, 0);
+  EXPECT_LE(out.Largest, int64_t(1) << 20);
+}
+
+// Data this build cannot decode fail at once with the unsupported-format error, even when the
+// item claims encryption: no password is asked, nothing is written, and keeping damaged output
+// does not make them pass.
+TEST_F(DecodeTest, UndecodableItemsFailAtOnceWithoutAPasswordQuestion) {
+  std::string aesOverPpmd;  // WinZip AES record: AE-2, 256-bit keys, PPMd data under it
+  Put16(aesOverPpmd, 0x9901);
+  Put16(aesOverPpmd, 7);
+  Put16(aesOverPpmd, 2);
+  aesOverPpmd += "AE";
+  aesOverPpmd += char(3);
+  Put16(aesOverPpmd, 98);
+  struct Case {
+    const char* What;
+    uint16_t Method;
+    uint16_t Flags;
+    std::string Extra;
+    int32_t Error;
+  };
+  std::vector<Case> cases = {
+      {"PPMd", 98, 0, "", 8},
+      {"encrypted PPMd", 98, 1, "", 8},
+      {"encrypted Deflate64", 9, 1, "", 55},
+      {"strong encryption over deflate", 8, 0x41, "", 8},
+      {"strong encryption flag on stored data", 0, 0x40, "", 8},
+      {"WinZip AES over PPMd", 99, 1, aesOverPpmd, 8},
+  };
+  // Builds without the library of a method cannot decode it either.
+  for (uint16_t method : {MethodBzip2, MethodLzma, MethodXz, MethodZstandard})
+    if (!MakeDecompressor(method, {})) cases.push_back({"method without its library", method, 1, "", 8});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ZipBuilder zip;
+    ZipEntry& e = zip.Add("a.bin", "content", c.Method);
+    e.Packed = std::string(80, '\0');  // read as the block format, a header that asks for a password
+    e.UsePacked = true;
+    e.Needed = 63;
+    e.Flags = c.Flags;
+    e.Extra = c.Extra;
+    Open(zip.Build());
+    int asked = 0;
+    Archiver.OnPassword = [&](TObject*, const std::string&, std::string&, bool& Skip) { Skip = ++asked >= 2; };
+    for (bool keepDamaged : {false, true}) {
+      Archiver.ExtractCorruptedFiles = keepDamaged;
+      LastOutput = "unset";
+      EXPECT_EQ(DecodeError(), c.Error);
+      EXPECT_EQ(LastOutput, "");
+    }
+    EXPECT_EQ(asked, 0);
+  }
 }
 
 TEST_F(DecodeTest, IndexOutsideTheDirectory) {

@@ -2,7 +2,7 @@
 // method's library decodes them, one without fails them at once, asking no password.
 #include <gtest/gtest.h>
 
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 #include "support/DecodeFixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST_F(DecodeTest, MethodsBeyondDeflateAreDecodedOrRefusedAtOnce) {
     entry.UsePacked = true;
     entry.Needed = 63;
     Open(zip.Build());
-    const bool decodable = MakeStreamDecoder(method, {}) != nullptr;
+    const bool decodable = MakeDecompressor(method, {}) != nullptr;
     EXPECT_EQ(DecodeError(), decodable ? -1 : 8) << "method " << method;
   }
   EXPECT_EQ(questions, 0);

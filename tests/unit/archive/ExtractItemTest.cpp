@@ -208,6 +208,23 @@ TEST_F(ExtractItem, FailedOrCancelledItemLeavesTheOldFileIntact) {
   }
 }
 
+// A cut download of a streamed archive: the item cut inside its data, whose sizes are lost,
+// fails and the installed file stays as it was.
+TEST_F(ExtractItem, StreamedItemCutInsideItsDataLeavesTheOldFile) {
+  const std::string path = Existing("velanto.exe", "installed program");
+  test::ZipBuilder zip;
+  test::ZipEntry& e = zip.Add("velanto.exe", std::string(5000, 'n'), 0);
+  e.Streamed = true;
+  const std::string whole = zip.Build();
+  Archiver.FileName = Tmp.Write("cut.zip", whole.substr(0, whole.size() / 2));
+  Archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
+  Archiver.BaseDir = Base;
+  RecordFailures(fxaIgnore);
+  Extract();
+  EXPECT_EQ(Read(path), "installed program");
+  EXPECT_EQ(Events, (std::vector<std::string>{"failure velanto.exe 8"}));
+}
+
 TEST_F(ExtractItem, UnsafeStoredNamesAreRefused) {
   struct Case { std::string Stored; std::string Outside; };
   const Case cases[] = {

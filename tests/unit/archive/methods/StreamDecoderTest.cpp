@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "archive/StreamDecoder.h"
+#include "archive/Decompressor.h"
 #include "support/MethodCompressors.h"
 
 namespace {
@@ -45,10 +45,10 @@ struct TDecodeResult {
 // Feeds Data in pieces of PieceSize; stops at the first refusal, as the item decoder does.
 TDecodeResult DecodeInPieces(uint16_t Method, const std::string& Data, size_t PieceSize, uint16_t Flags = 2,
                              uint64_t Size = UINT64_MAX) {
-  TStreamDecoderItem item;
+  TDecompressorItem item;
   item.GeneralFlags = Flags;
   item.UncompressedSize = Size;
-  auto decoder = MakeStreamDecoder(Method, item);
+  auto decoder = MakeDecompressor(Method, item);
   TDecodeResult result;
   const TDecodedSink sink = [&](const uint8_t* p, size_t n) {
     result.Output.append(reinterpret_cast<const char*>(p), n);
@@ -120,10 +120,10 @@ TEST(StreamDecoderCheck, ChangedByteFailsWhereTheMethodChecksItsData) {
 }
 
 TEST_P(StreamDecoderTest, RefusedOutputStopsTheDecoder) {
-  TStreamDecoderItem item;
+  TDecompressorItem item;
   item.GeneralFlags = 2;
   item.UncompressedSize = Data().size();
-  auto decoder = MakeStreamDecoder(GetParam().Method, item);
+  auto decoder = MakeDecompressor(GetParam().Method, item);
   size_t calls = 0;
   const std::string packed = Packed();
   const bool fed = decoder->Feed(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(),
