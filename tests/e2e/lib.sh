@@ -78,7 +78,9 @@ e2e_publish_page() {
 }
 
 # The release archive: the new velanto.exe (written 2 January 2026 03:04:06, mode 0750) and a
-# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored).
+# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored). With
+# E2E_STREAMED set it is written as Python's zipfile writes to a pipe: data descriptors, zero
+# sizes and CRC in the local headers.
 e2e_publish_archive() {
   local stage=$E2E_WORK/stage spec
   rm -rf "$stage" && mkdir -p "$stage/docs" "$E2E_WORK/site/rv"
@@ -92,7 +94,15 @@ e2e_publish_archive() {
     names+=("${spec%%=*}")
   done
   rm -f "$E2E_WORK/site/rv/velanto-as.zip"
-  (cd "$stage" && zip -q -0 "$E2E_WORK/site/rv/velanto-as.zip" "${names[@]}")
+  if [ -n "${E2E_STREAMED:-}" ]; then
+    (cd "$stage" && python3 -c '
+import sys, zipfile
+with zipfile.ZipFile(sys.stdout.buffer, "w") as z:
+    for name in sys.argv[1:]:
+        z.write(name)' "${names[@]}" | cat >"$E2E_WORK/site/rv/velanto-as.zip")
+  else
+    (cd "$stage" && zip -q -0 "$E2E_WORK/site/rv/velanto-as.zip" "${names[@]}")
+  fi
 }
 
 # The update server on 127.0.0.1:E2E_PORT; extra arguments go to server.py.
@@ -224,6 +234,27 @@ e2e_screenshot() {
   [ -n "$1" ] || return 0
   mkdir -p "$E2E_BUILD/screenshots"
   import -display "$DISPLAY" -window root "$E2E_BUILD/screenshots/$1.png" 2>/dev/null || true
+}
+
+# An update whose archive transfer the server closes half-way, every failure question about
+# the cut item answered Ignore, up to the final message and the updater's end.
+e2e_update_through_cut_transfer() {
+  e2e_serve --truncate /rv/velanto-as.zip || e2e_fail "the update server did not start"
+  e2e_start_updater
+  e2e_click_update
+  local final="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
+  local i question
+  for i in $(seq $((E2E_TIMEOUT * 10))); do
+    e2e_log_has "dialog message $final" && break
+    if [ "$(e2e_ui_log | grep -c '^dialog confirm ')" -gt "$(e2e_ui_log | grep -c '^answer mrIgnore')" ]; then
+      question=$(e2e_ui_log | grep '^dialog confirm ' | tail -n1)
+      e2e_answer_box "$question" i 2 3
+      e2e_wait_log "answer mrIgnore"
+    fi
+    sleep 0.1
+  done
+  e2e_answer_box "dialog message $final"
+  e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
 }
 
 # Waits for the process to end; false when it still runs after E2E_TIMEOUT seconds.

@@ -11,23 +11,7 @@ e2e_publish_page "$(e2e_today)"
 # shorter than the truncated file and so is still rebuilt from its local header.
 size=$(stat -c %s "$E2E_NEW_TARGET")
 e2e_publish_archive donnees.bin=$size suite.bin=$size
-e2e_serve --truncate /rv/velanto-as.zip || e2e_fail "the update server did not start"
-e2e_start_updater
-
-e2e_click_update
-final="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
-# Every failure question about the cut item is answered Ignore.
-for i in $(seq $((E2E_TIMEOUT * 10))); do
-  e2e_log_has "dialog message $final" && break
-  if [ "$(e2e_ui_log | grep -c '^dialog confirm ')" -gt "$(e2e_ui_log | grep -c '^answer mrIgnore')" ]; then
-    question=$(e2e_ui_log | grep '^dialog confirm ' | tail -n1)
-    e2e_answer_box "$question" i 2 3
-    e2e_wait_log "answer mrIgnore"
-  fi
-  sleep 0.1
-done
-e2e_answer_box "dialog message $final"
-e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
+e2e_update_through_cut_transfer
 
 e2e_check e2e_log_in_order "caption Label1 Installation de la mise à jour velanto." "answer mrIgnore" \
   "caption Label1 Mise à jour de velanto terminée."
