@@ -13,11 +13,16 @@ class TForwardScanner {
 public:
   TForwardScanner(TStream& AStream, uint32_t ASignature, int64_t AWindowSize);
   int64_t Find(int64_t From);  // -1 when none
+  // Reads Count bytes at Pos, from the last window when it holds them; false when the stream
+  // ends first. The stream position is restored.
+  bool ReadAt(int64_t Pos, void* Buffer, int64_t Count);
 
 private:
   int64_t SearchWindow(int64_t From) const;
 
   TStream& Stream;
+  // The stream does not change while it is scanned.
+  int64_t StreamSize;
   uint8_t Signature[4];
   int64_t WindowSize;
   std::vector<uint8_t> Window;

@@ -16,19 +16,14 @@ constexpr uint16_t MaxRecoveredExtraLen = 260;
 constexpr uint16_t DataDescriptorFlag = 0x0008;
 constexpr uint16_t Utf8NameFlag = 0x0800;
 
-int64_t LocalHeaderAt(TForwardScanner& Scanner, TStream& Stream, int64_t From) {
+int64_t LocalHeaderAt(TForwardScanner& Scanner, int64_t Size, int64_t From) {
   const int64_t q = Scanner.Find(From);
-  return q >= 0 && Stream.Size() - q >= TLocalHeader::Size ? q : -1;
+  return q >= 0 && Size - q >= TLocalHeader::Size ? q : -1;
 }
 
-bool DataDescriptorAt(TForwardScanner& Scanner, TStream& Stream, int64_t From, uint8_t (&Descriptor)[16]) {
+bool DataDescriptorAt(TForwardScanner& Scanner, int64_t Size, int64_t From, uint8_t (&Descriptor)[16]) {
   const int64_t q = Scanner.Find(From);
-  if (q < 0 || Stream.Size() - q < DescriptorSize) return false;
-  const int64_t saved = Stream.Position();
-  Stream.SetPosition(q);
-  const bool read = Stream.Read(Descriptor, DescriptorSize) == DescriptorSize;
-  Stream.SetPosition(saved);
-  return read;
+  return q >= 0 && Size - q >= DescriptorSize && Scanner.ReadAt(q, Descriptor, DescriptorSize);
 }
 
 TDirItem ItemFromLocalHeader(const TLocalHeader& Header, int64_t Position) {
@@ -55,12 +50,12 @@ TDirItem ItemFromLocalHeader(const TLocalHeader& Header, int64_t Position) {
 
 int64_t TXADirManager::FindLocalHeader(int64_t From) {
   TForwardScanner Scanner(Stream(), SigLocalHeader, ScanWindow);
-  return LocalHeaderAt(Scanner, Stream(), From);
+  return LocalHeaderAt(Scanner, Stream().Size(), From);
 }
 
 bool TXADirManager::FindDataDescriptor(int64_t From, uint8_t (&Descriptor)[16]) {
   TForwardScanner Scanner(Stream(), SigDataDescriptor, ScanWindow);
-  return DataDescriptorAt(Scanner, Stream(), From, Descriptor);
+  return DataDescriptorAt(Scanner, Stream().Size(), From, Descriptor);
 }
 
 void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
@@ -68,12 +63,11 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
   TForwardScanner Headers(S, SigLocalHeader, ScanWindow);
   TForwardScanner Descriptors(S, SigDataDescriptor, ScanWindow);
   const int64_t size = S.Size();
-  int64_t q = LocalHeaderAt(Headers, S, 0);
+  int64_t q = LocalHeaderAt(Headers, size, 0);
   if (q < 0) throw EXAException(neNoLocalHeader, nullptr);
-  for (; q >= 0; q = LocalHeaderAt(Headers, S, q + 4)) {
+  for (; q >= 0; q = LocalHeaderAt(Headers, size, q + 4)) {
     uint8_t image[TLocalHeader::Size];
-    S.SetPosition(q);
-    S.ReadBuffer(image, TLocalHeader::Size);
+    if (!Headers.ReadAt(q, image, TLocalHeader::Size)) throw EReadError("Stream read error");
     TLocalHeader Header;
     Header.Parse(image);
     if (int64_t(Header.PackedSize) >= size || Header.ExtraLen > MaxRecoveredExtraLen) continue;
@@ -82,12 +76,12 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
     const int64_t nameLen = std::min<int64_t>(Header.NameLen, 999);
     if (nameLen > 0 && size - (q + TLocalHeader::Size) >= nameLen) {
       std::string raw(size_t(nameLen), '\0');
-      S.ReadBuffer(raw.data(), nameLen);
+      if (!Headers.ReadAt(q + TLocalHeader::Size, raw.data(), nameLen)) throw EReadError("Stream read error");
       Item.StoredName = ApplyNameRule(raw, OemFileNames, (Header.GeneralFlags & Utf8NameFlag) != 0);
     }
     uint8_t descriptor[DescriptorSize];
     if ((Header.GeneralFlags & DataDescriptorFlag) != 0) {
-      Item.SizesUnknown = !DataDescriptorAt(Descriptors, S, q, descriptor);
+      Item.SizesUnknown = !DataDescriptorAt(Descriptors, size, q, descriptor);
       if (!Item.SizesUnknown) {
         Item.DataCrc = Get32(descriptor + 4);
         Item.PackedSize = Get32(descriptor + 8);
