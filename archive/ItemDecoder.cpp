@@ -42,7 +42,9 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   archive.SetPosition(offset > uint64_t(archive.Size()) ? archive.Size() : int64_t(offset));
   if (DecodeItemData(archive, Output, entry)) return;
   if (Run.CancelRequested || ExtractCorruptedFiles || Run.SkipFile) return;
-  throw EXAException(neBadItemData, this);
+  EXAException failure(neBadItemData, this);
+  failure.Reason = Output.WriteFailure();
+  throw failure;
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {

@@ -47,7 +47,9 @@ bool TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation, 
     try {
       return AttemptItem(Index, Operation, name) != TAttemptOutcome::Cancelled;
     } catch (const EXAException& E) {
+      Run.FailureReason = E.Reason;
       DoProcessFileFailure(name, Operation, E.NativeError, E.ErrorCode, E.Message, action);
+      Run.FailureReason.clear();
     }
     if (action == fxaRetry) continue;
     if (action == fxaAbort) Aborted = true;

@@ -179,6 +179,9 @@ public:
   int32_t SelectedFileCount() const { return Run.SelectedFileCount; }
   bool CancelRequested() const { return Run.CancelRequested; }
   bool SkipFile() const { return Run.SkipFile; }
+  // While OnProcessFileFailure runs: the system's own words behind the failure ("No space left
+  // on device"), empty when it gave none.
+  const std::string& FailureReason() const { return Run.FailureReason; }
 
 protected:
   friend class TItemDecoder;
@@ -195,6 +198,7 @@ protected:
     bool CancelRequested = false;
     bool ReportProgress = false;
     bool SkipFile = false;
+    std::string FailureReason;
   };
 
   void OpenExistingArchive();

@@ -30,6 +30,7 @@ public:
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   void SetSize(int64_t NewSize) override;
+  std::string WriteFailure() const override { return LastWriteFailure; }
 
   // Sets the last-write time from a DOS date (high 16 bits) and time (low 16), read as local
   // time; returns whether the system accepted it.
@@ -41,4 +42,5 @@ public:
 private:
   std::string Name;
   intptr_t Handle;  // HANDLE on Windows, file descriptor on POSIX
+  std::string LastWriteFailure;
 };

@@ -31,6 +31,9 @@ public:
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
   virtual int64_t Size();
   virtual void SetSize(int64_t NewSize) = 0;
+  // The system's own words for the last write that fell short ("No space left on device");
+  // empty when the stream has none to give.
+  virtual std::string WriteFailure() const { return {}; }
 
   int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(int64_t Pos) { Seek(Pos, TSeekOrigin::soBeginning); }

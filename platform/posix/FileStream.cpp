@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +68,23 @@ int OpenLocked(const std::string& FileName, uint16_t Mode) {
 
 int Fd(intptr_t Handle) { return static_cast<int>(Handle); }
 
+// A write past the file size limit then fails with EFBIG, an error like a full disk, instead of
+// killing the process. A handler the program set stays.
+void WritesPastTheSizeLimitFail() {
+  static const bool once = [] {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
-    : Name(FileName), Handle(OpenLocked(FileName, Mode)) {}
+    : Name(FileName), Handle(OpenLocked(FileName, Mode)) {
+  WritesPastTheSizeLimitFail();
+}
 
 TFileStream::~TFileStream() {
   close(Fd(Handle));
@@ -95,6 +109,8 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
     ssize_t N = write(Fd(Handle), static_cast<const char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
     if (N < 0 && errno == EINTR)
       continue;
+    if (N < 0)
+      LastWriteFailure = SystemErrorMessage(errno);
     if (N <= 0)
       break;
     Done += N;

@@ -74,7 +74,11 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   int64_t Done = 0;
   while (Done < Count) {
     DWORD Chunk = static_cast<DWORD>(Count - Done > 0x40000000 ? 0x40000000 : Count - Done), N = 0;
-    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + Done, Chunk, &N, nullptr) || N == 0)
+    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + Done, Chunk, &N, nullptr)) {
+      LastWriteFailure = SystemErrorMessage(GetLastError());
+      break;
+    }
+    if (N == 0)
       break;
     Done += N;
   }

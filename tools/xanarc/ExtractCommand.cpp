@@ -39,7 +39,8 @@ public:
     Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation, int32_t,
                                            int32_t, const std::string& Message, TXAAction& Action) {
       Started();
-      Report(FileName, Message);
+      const std::string& reason = this->Archiver.FailureReason();
+      Report(FileName, reason.empty() ? Message : Message + ": " + reason);
       Action = fxaIgnore;
     };
     Archiver.OnPassword = [this](TObject*, const std::string& FileName, std::string&, bool& Skip) {

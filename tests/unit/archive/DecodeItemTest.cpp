@@ -249,6 +249,30 @@ TEST_F(DecodeTest, OutputReachesItsDestinationInBoundedPieces) {
   EXPECT_LE(out.Largest, int64_t(1) << 20);
 }
 
+// A destination that takes only part of each write, as a full disk does.
+class TFullDisk : public TNullStream {
+public:
+  int64_t Write(const void* Buffer, int64_t Count) override { return TNullStream::Write(Buffer, Count / 2); }
+  std::string WriteFailure() const override { return "No space left on device"; }
+};
+
+// The item fails with error 8, as always, and carries the system's reason for the caller to show.
+TEST_F(DecodeTest, RefusedWriteCarriesTheSystemsReason) {
+  ZipBuilder zip;
+  zip.Add("a.txt", Text(5000));
+  Open(zip.Build());
+  TFullDisk out;
+  try {
+    Archiver.DecodeItem(0, out);
+    FAIL() << "no error";
+  } catch (const EXAException& e) {
+    EXPECT_EQ(e.NativeError, 8);
+    EXPECT_EQ(e.Reason, "No space left on device");
+    EXPECT_STREQ(e.what(), "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+                           " - Native error: 00008");
+  }
+}
+
 // Data this build cannot decode fail at once with the unsupported-format error, even when the
 // item claims encryption: no password is asked, nothing is written, and keeping damaged output
 // does not make them pass.
