@@ -114,6 +114,7 @@ e2e_serve() {
   local pid=$!
   disown
   E2E_PIDS+=("$pid")
+  E2E_SERVER_PID=$pid
   local i
   for i in $(seq 100); do
     [ -s "$E2E_WORK/ready" ] && return 0
@@ -121,6 +122,14 @@ e2e_serve() {
     sleep 0.1
   done
   return 1
+}
+
+# Ends the updater (and under Wine every Windows process of the prefix) and the server.
+e2e_stop() {
+  kill -9 "$E2E_SERVER_PID" "$E2E_UPDATER_PID" 2>/dev/null || true
+  [ "$E2E_FLAVOUR" != wine ] || /usr/lib/wine/wineserver -k 2>/dev/null || true
+  e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
+  e2e_wait_exit "$E2E_SERVER_PID" || e2e_fail "the server did not end"
 }
 
 # (xdotool does not match a non-ASCII letter with ".": the patterns use "[^ ]*" for "à".)
@@ -209,12 +218,12 @@ e2e_click() {
 
 e2e_click_update() { e2e_click 90 100; }
 
-# Waits for the window's log to report the box LINE, then answers it: natively with KEY
+# Waits for the window's log to report the box LINE (unless empty), then answers it: natively with KEY
 # (Return: its default button); under Wine, whose windows here take no keys from xdotool, by
 # clicking button INDEX of COUNT, laid out centred along the bottom of the box.
 e2e_answer_box() {
   local line=$1 key=${2:-Return} index=${3:-0} count=${4:-1}
-  e2e_wait_log "$line"
+  [ -z "$line" ] || e2e_wait_log "$line"
   local box
   box=$(e2e_wait_window '^Mise [^ ]* jour$') || e2e_fail "no box for: $line"
   sleep 0.3

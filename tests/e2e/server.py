@@ -1,22 +1,42 @@
 #!/usr/bin/env python3
 """The update server of the end-to-end tests: serves the files below --root on 127.0.0.1.
 
-A missing file is answered 404 "Not Found"; a path given with --truncate announces its whole
-length, sends half of it and closes the connection. Every request line is appended to --log.
+A missing file is answered 404 "Not Found". Faults, each for the paths given:
+--truncate announces the whole length, sends half of it and closes the connection;
+--reset sends half of it and resets the connection (a socket error on the client's side);
+--cut-head sends part of the reply's head and closes; --redirect answers 302 to /elsewhere;
+--last serves the path, then stops listening (later connections are refused).
+Every request line is appended to --log.
 """
 import argparse
 import http.server
 import os
+import socket
+import struct
 import sys
 
 
-def make_handler(root, truncated, log_path):
+def make_handler(root, faults, log_path, state):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
         def do_GET(self):
             with open(log_path, "a") as log:
                 log.write(f"GET {self.path}\n")
+            if self.path in faults.last:
+                state["done"] = True
+                self.close_connection = True
+            if self.path in faults.cut_head:
+                self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Len")
+                self.wfile.flush()
+                self.close_connection = True
+                return
+            if self.path in faults.redirect:
+                self.send_response(302, "Found")
+                self.send_header("Location", "/elsewhere")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             path = os.path.join(root, self.path.lstrip("/"))
             if not os.path.isfile(path):
                 self.send_error(404, "Not Found")
@@ -27,10 +47,13 @@ def make_handler(root, truncated, log_path):
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            if self.path in truncated:
+            if self.path in faults.truncate or self.path in faults.reset:
                 self.wfile.write(body[: len(body) // 2])
                 self.wfile.flush()
                 self.close_connection = True
+                if self.path in faults.reset:
+                    # No lingering: the close sends a reset instead of an orderly end.
+                    self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 return
             self.wfile.write(body)
 
@@ -46,17 +69,21 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--ready", required=True, help="file written once the port is bound")
-    parser.add_argument("--truncate", action="append", default=[])
+    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last"):
+        parser.add_argument(fault, action="append", default=[])
     args = parser.parse_args()
+    state = {"done": False}
     try:
         server = http.server.HTTPServer(
-            ("127.0.0.1", args.port), make_handler(args.root, set(args.truncate), args.log))
+            ("127.0.0.1", args.port), make_handler(args.root, args, args.log, state))
     except OSError as error:
         print(f"server: cannot listen on 127.0.0.1:{args.port}: {error}", file=sys.stderr)
         sys.exit(2)
     with open(args.ready, "w") as ready:
         ready.write(f"{args.port}\n")
-    server.serve_forever()
+    while not state["done"]:
+        server.handle_request()
+    server.server_close()
 
 
 if __name__ == "__main__":

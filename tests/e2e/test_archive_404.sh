@@ -20,7 +20,7 @@ for i in $(seq $((E2E_TIMEOUT * 10))); do
   sleep 0.1
 done
 error=$(e2e_ui_log | grep '^dialog error ' | head -n1)
-[[ "$error" =~ ^dialog\ error\ (Xanarc1:\ )?Invalid\ archive\ file\.\ -\ Native\ error:\ 00035\.$ ]] \
+[[ "$error" =~ ^dialog\ error\ Invalid\ archive\ file\.\ -\ Native\ error:\ 00035\.$ ]] \
   || e2e_fail "unexpected error box: $error"
 e2e_answer_box "$error"
 sleep 1
