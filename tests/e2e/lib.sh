@@ -160,13 +160,22 @@ e2e_wine_env() {
   fi
 }
 
+# In a subshell about to start a program: the file size limit, writes past it failing (the
+# signal that would end the program is ignored).
+e2e_file_limit() {
+  [ -n "${E2E_FILE_LIMIT:-}" ] || return 0
+  trap '' XFSZ
+  ulimit -f "$E2E_FILE_LIMIT"
+}
+
 # Starts a program of the installation from inside it, in the background; its pid in E2E_LAST_PID.
 e2e_run_in_install() {
   local program=$1
+  # E2E_FILE_LIMIT (KiB): no file of the program may grow past it, as on a full disk.
   if [ "$E2E_FLAVOUR" = wine ]; then
-    (cd "$E2E_INSTALL" && exec env LANG=$E2E_LOCALE /usr/lib/wine/wine64 "$program") >/dev/null 2>&1 8>&- 9>&- &
+    (cd "$E2E_INSTALL" && e2e_file_limit && exec env LANG=$E2E_LOCALE /usr/lib/wine/wine64 "$program") >/dev/null 2>&1 8>&- 9>&- &
   else
-    (cd "$E2E_INSTALL" && exec env LC_ALL= LANG=$E2E_LOCALE LC_TIME=$E2E_LOCALE "./$program") >/dev/null 2>&1 8>&- 9>&- &
+    (cd "$E2E_INSTALL" && e2e_file_limit && exec env LC_ALL= LANG=$E2E_LOCALE LC_TIME=$E2E_LOCALE "./$program") >"$E2E_WORK/$program.out" 2>&1 8>&- 9>&- &
   fi
   E2E_LAST_PID=$!
   E2E_PIDS+=("$E2E_LAST_PID")

@@ -52,8 +52,10 @@ def make_handler(root, faults, log_path, state):
                 self.wfile.flush()
                 self.close_connection = True
                 if self.path in faults.reset:
-                    # No lingering: the close sends a reset instead of an orderly end.
+                    # Closed here without lingering, before the server's orderly shutdown:
+                    # the client gets a reset, not an end of stream.
                     self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    self.connection.close()
                 return
             self.wfile.write(body)
 

@@ -6,10 +6,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
 e2e_publish_page "$(e2e_today)"
-e2e_publish_archive
+# An archive far larger than the files the updater may write (its window's log stays smaller).
+e2e_publish_archive gros.bin=4000000
 e2e_serve || e2e_fail "the update server did not start"
-ln -s /dev/full "$E2E_INSTALL/velanto-as.zip"
-e2e_start_updater
+# Wine's server keeps the prefix's files: started beforehand, it is not bound by the limit.
+[ "$E2E_FLAVOUR" != wine ] || /usr/lib/wine/wineserver -p10
+E2E_FILE_LIMIT=512 e2e_start_updater
 
 e2e_click_update
 e2e_answer_box "dialog message Erreur inconnue : Stream write error"
