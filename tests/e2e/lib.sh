@@ -220,6 +220,16 @@ e2e_wait_log() {
   e2e_fail "the window never logged: $1"
 }
 
+# Waits until a line of the window's log matches the extended REGEX, and prints the first one.
+e2e_wait_log_match() {
+  local i
+  for i in $(seq $((E2E_TIMEOUT * 10))); do
+    e2e_ui_log | grep -m1 -E -- "$1" && return 0
+    sleep 0.1
+  done
+  e2e_fail "the window never logged a line like: $1"
+}
+
 # Clicks at X,Y of the client area of the updater's window.
 e2e_click() {
   xdotool mousemove --window "$E2E_WINDOW" "$1" "$2" click 1

@@ -28,11 +28,7 @@ for case in "${cases[@]}"; do
   e2e_serve $fault || e2e_fail "the update server did not start"
   e2e_start_updater
   e2e_click_update
-  for i in $(seq $((E2E_TIMEOUT * 10))); do
-    e2e_ui_log | grep -q "^$download" && break
-    sleep 0.1
-  done
-  shown=$(e2e_ui_log | grep "^$download" | head -n1) || e2e_fail "$fault: no download error"
+  shown=$(e2e_wait_log_match "^$download") || e2e_fail "$fault: no download error"
   [[ "${shown#"$download"}" =~ ^$text$ ]] || e2e_fail "$fault: unexpected download error: $shown"
   e2e_answer_box "$shown"
   e2e_wait_log "$install"

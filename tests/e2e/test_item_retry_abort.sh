@@ -12,11 +12,7 @@ e2e_serve --truncate /rv/velanto-as.zip || e2e_fail "the update server did not s
 e2e_start_updater
 
 e2e_click_update
-for i in $(seq $((E2E_TIMEOUT * 10))); do
-  e2e_ui_log | grep -q '^dialog confirm ' && break
-  sleep 0.1
-done
-question=$(e2e_ui_log | grep '^dialog confirm ' | head -n1) || e2e_fail "no failure question"
+question=$(e2e_wait_log_match '^dialog confirm ') || e2e_fail "no failure question"
 e2e_answer_box "$question" r 1 3
 e2e_wait_log "answer mrRetry"
 for i in $(seq $((E2E_TIMEOUT * 10))); do
