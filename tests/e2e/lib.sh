@@ -11,7 +11,12 @@ e2e_fail() { echo "FAIL: $*" >&2; e2e_show_log >&2; exit 1; }
 e2e_note() { echo "-- $*"; }
 
 e2e_show_log() {
-  [ -n "${E2E_WORK:-}" ] && [ -f "$E2E_WORK/ui.log" ] || return 0
+  [ -n "${E2E_WORK:-}" ] || return 0
+  local out
+  for out in "$E2E_WORK"/*.out; do
+    [ -s "$out" ] && { echo "output of ${out##*/}:"; sed 's/^/  /' "$out"; }
+  done
+  [ -f "$E2E_WORK/ui.log" ] || return 0
   echo "window log:"; e2e_ui_log | sed 's/^/  /'
 }
 
