@@ -181,14 +181,11 @@ HWND VisibleOwner(HWND Owner) { return Owner && IsWindowVisible(Owner) ? Owner :
 
 }  // namespace
 
-void TWin32Dialogs::ShowMessage(const std::string& Text) {
-  MessageBoxA(VisibleOwner(Owner), FittedText(Text, 0).c_str(), Application->Title.c_str(), MB_OK | MB_TASKMODAL);
-}
+// Our own dialog rather than MessageBoxA: Wine's message box sizes a long text about twice as
+// tall as it draws it, off the screen.
+void TWin32Dialogs::ShowMessage(const std::string& Text) { MessageDlg(Text, mtCustom, {mbOK}); }
 
-void TWin32Dialogs::ShowError(const std::string& Text) {
-  MessageBoxA(VisibleOwner(Owner), FittedText(Text, IconSize + Margin).c_str(), Application->Title.c_str(),
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
+void TWin32Dialogs::ShowError(const std::string& Text) { MessageDlg(Text, mtError, {mbOK}); }
 
 TModalResult TWin32Dialogs::MessageDlg(const std::string& Text, TMsgDlgType Type, const TMsgDlgButtons& Buttons) {
   const std::vector<TDialogButton> buttons = DialogButtons(Buttons);

@@ -195,7 +195,10 @@ private:
 class TMemoPeer : public TWin32Peer {
 public:
   TMemoPeer(TMemo& Memo, HWND Parent)
-      : TWin32Peer(Memo, Parent, "EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+      // Lines are not wrapped: Wine's edit control wraps one long line in time that grows with
+      // its square, and a version page's first line may be hundreds of kilobytes long.
+      : TWin32Peer(Memo, Parent, "EDIT",
+                   ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP),
         Memo(Memo) {}
 
 private:
