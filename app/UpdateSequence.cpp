@@ -22,11 +22,14 @@ std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   }
 }
 
-// A failed transfer is only reported: the installation then works on whatever arrived.
+// A failed transfer is only reported: the installation then works on whatever arrived. A
+// transfer abandoned because the window has closed goes on up as EIdTransferAbandoned.
 void DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& Path) {
   std::unique_ptr<TFileStream> archive = CreateArchiveFile(Path);
   try {
     Http.Get(Url, *archive);
+  } catch (const EIdTransferAbandoned&) {
+    throw;
   } catch (const EIdException& Failure) {
     Dialogs().ShowMessage("Erreur durant le téléchargement : " + Failure.Message);
   } catch (const std::exception& Failure) {
@@ -53,7 +56,14 @@ void TForm1::BitBtn1Click(TObject*) {
   }
   KillProcessByName(Settings.TargetExeName);
   Label1->SetCaption("Téléchargement des mises à jour " + name + ".");
-  DownloadArchive(*IdHTTP1, Settings.ArchiveUrl, Settings.ArchivePath);
+  try {
+    DownloadArchive(*IdHTTP1, Settings.ArchiveUrl, Settings.ArchivePath);
+  } catch (const EIdTransferAbandoned&) {
+    // Closed during the download: install nothing and give the user back the stopped program.
+    DeleteFile(Settings.ArchivePath);
+    ShellOpen(Settings.TargetPath());
+    return;
+  }
   if (!ReleaseIsTrusted(*IdHTTP1, Settings)) {
     DeleteFile(Settings.ArchivePath);
     ShellOpen(Settings.TargetPath());

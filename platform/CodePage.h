@@ -14,3 +14,6 @@ std::string OemToAnsi(const std::string& Text);
 std::string Utf8ToAnsi(const std::string& Text);
 // ANSI to UTF-8: Windows converts from the ANSI code page, POSIX keeps the text as it is.
 std::string AnsiToUtf8(const std::string& Text);
+// Where the character that begins at At ends, in the system's text: a whole UTF-8 sequence on
+// POSIX, one character of the ANSI code page (a byte, or a double-byte pair) on Windows.
+size_t NextCharacter(const std::string& Text, size_t At);

@@ -36,24 +36,6 @@ std::string ExtractFileExt(const std::string& FileName) {
   return I == std::string::npos ? std::string() : FileName.substr(I);
 }
 
-std::string ExtractFileDrive(const std::string& FileName) {
-#ifdef _WIN32
-  if (FileName.size() >= 2 && FileName[1] == ':')
-    return FileName.substr(0, 2);
-  if (FileName.size() >= 2 && FileName[0] == '\\' && FileName[1] == '\\') {
-    // "\\server\share": stop before the delimiter that follows the share.
-    size_t Server = FileName.find('\\', 2);
-    if (Server == std::string::npos)
-      return FileName;
-    size_t Share = FileName.find('\\', Server + 1);
-    return Share == std::string::npos ? FileName : FileName.substr(0, Share);
-  }
-#else
-  (void)FileName;
-#endif
-  return std::string();
-}
-
 std::string ChangeFileExt(const std::string& FileName, const std::string& Extension) {
   size_t I = ExtensionDot(FileName);
   return (I == std::string::npos ? FileName : FileName.substr(0, I)) + Extension;

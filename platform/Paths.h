@@ -4,13 +4,8 @@
 
 // The path delimiter of the platform: "\" on Windows, "/" on POSIX. Where the Windows rules
 // treat ":" as a delimiter (drive letters), POSIX treats it as an ordinary character.
-#ifdef _WIN32
-constexpr char PathDelim = '\\';
-constexpr const char* PathDelimiters = "\\:";
-#else
-constexpr char PathDelim = '/';
-constexpr const char* PathDelimiters = "/";
-#endif
+extern const char PathDelim;
+extern const char* const PathDelimiters;
 
 std::string ExtractFilePath(const std::string& FileName);  // up to and including the last delimiter
 std::string ExtractFileName(const std::string& FileName);  // after the last delimiter

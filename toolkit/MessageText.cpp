@@ -3,22 +3,17 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 const std::string Ellipsis = "…";
 
-// A UTF-8 continuation byte stays with the character before it.
-bool Continues(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
-
+// The start of the character that holds the byte at At, which lies inside Text.
 size_t CharacterStart(const std::string& Text, size_t At) {
-  while (At > 0 && At < Text.size() && Continues(Text[At])) --At;
-  return At;
-}
-
-size_t NextCharacter(const std::string& Text, size_t At) {
-  ++At;
-  while (At < Text.size() && Continues(Text[At])) ++At;
-  return At;
+  size_t start = 0;
+  for (size_t next = 0; next <= At; next = NextCharacter(Text, next)) start = next;
+  return start;
 }
 
 std::string Shortened(const std::string& Text) {

@@ -64,3 +64,9 @@ std::string Utf8ToAnsi(const std::string& Text) {
 std::string AnsiToUtf8(const std::string& Text) {
   return Text;
 }
+
+size_t NextCharacter(const std::string& Text, size_t At) {
+  ++At;
+  while (At < Text.size() && (static_cast<unsigned char>(Text[At]) & 0xC0) == 0x80) ++At;
+  return At;
+}

@@ -1,5 +1,11 @@
-// POSIX file names: only ".." leads up, "/" starts a full path and ":" means nothing.
+// POSIX file names: "/" delimits, only ".." leads up, "/" starts a full path and ":" means nothing.
 #include "platform/FileNameRules.h"
+#include "platform/Paths.h"
+
+const char PathDelim = '/';
+const char* const PathDelimiters = "/";
+
+std::string ExtractFileDrive(const std::string&) { return std::string(); }
 
 bool IsParentFolderComponent(const std::string& Component) { return Component == ".."; }
 

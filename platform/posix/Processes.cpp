@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 extern char** environ;
 
@@ -39,14 +40,25 @@ std::string BaseName(const std::string& Path) {
   return slash == std::string::npos ? Path : Path.substr(slash + 1);
 }
 
-std::string ExecutableName(uint32_t Id) {
-  std::string dir = "/proc/" + std::to_string(Id);
+// An ended process keeps its entry, and its name, until its parent collects it; one that has
+// vanished meanwhile has no entry left to read.
+bool HasEnded(const std::string& Dir) {
+  std::ifstream in(Dir + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name_end = stat.rfind(") ");
+  if (name_end == std::string::npos || name_end + 2 >= stat.size())
+    return true;
+  const char state = stat[name_end + 2];
+  return state == 'Z' || state == 'X';
+}
+
+std::string ExecutableName(const std::string& Dir) {
   char target[4096];
-  ssize_t length = readlink((dir + "/exe").c_str(), target, sizeof target);
+  ssize_t length = readlink((Dir + "/exe").c_str(), target, sizeof target);
   if (length > 0)
     return BaseName(WithoutDeletedMark(std::string(target, static_cast<size_t>(length))));
   std::string comm;
-  std::ifstream in(dir + "/comm");
+  std::ifstream in(Dir + "/comm");
   std::getline(in, comm);
   return comm;
 }
@@ -66,8 +78,11 @@ bool TakeProcessSnapshot(std::vector<TProcessEntry>& Entries) {
   }
   closedir(proc);
   std::sort(ids.begin(), ids.end());
-  for (uint32_t id : ids)
-    Entries.push_back({id, ExecutableName(id)});
+  for (uint32_t id : ids) {
+    const std::string dir = "/proc/" + std::to_string(id);
+    if (!HasEnded(dir))
+      Entries.push_back({id, ExecutableName(dir)});
+  }
   return true;
 }
 

@@ -38,3 +38,8 @@ std::string Utf8ToAnsi(const std::string& Text) {
 std::string AnsiToUtf8(const std::string& Text) {
   return Recode(Text, CP_ACP, CP_UTF8);
 }
+
+size_t NextCharacter(const std::string& Text, size_t At) {
+  const bool pair = IsDBCSLeadByte(static_cast<BYTE>(Text[At])) && At + 1 < Text.size();
+  return At + (pair ? 2 : 1);
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# An item that cannot be extracted (cut by the server): Retry asks again about the same item,
-# Abort ends the extraction, the items after it are not extracted and the sequence completes.
+# An item that cannot be extracted (a folder of the installation has its name): Retry asks
+# again about the same item, Abort ends the extraction, the intact item after it is not
+# extracted (Ignore would extract it) and the sequence completes.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -8,7 +9,9 @@ e2e_setup "$@"
 e2e_publish_page "$(e2e_today)"
 size=$(stat -c %s "$E2E_NEW_TARGET")
 e2e_publish_archive donnees.bin=$size suite.bin=$size
-e2e_serve --truncate /rv/velanto-as.zip || e2e_fail "the update server did not start"
+mkdir -p "$E2E_INSTALL/donnees.bin"
+echo "à garder" >"$E2E_INSTALL/donnees.bin/note.txt"
+e2e_serve || e2e_fail "the update server did not start"
 e2e_start_updater
 
 e2e_click_update
@@ -32,4 +35,5 @@ e2e_check e2e_log_in_order "$question" "answer mrRetry" "$question" "answer mrAb
 [ "$(e2e_ui_log | grep -c '^dialog confirm ')" = 2 ] || e2e_fail "asked about another item after Abort"
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "velanto.exe was not installed"
 [ ! -e "$E2E_INSTALL/suite.bin" ] || e2e_fail "an item after Abort was extracted"
+grep -qx "à garder" "$E2E_INSTALL/donnees.bin/note.txt" || e2e_fail "the blocking folder was changed"
 echo "PASS"

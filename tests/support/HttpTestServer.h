@@ -83,4 +83,4 @@ inline uint16_t ClosedPort() {
 
 #define REQUIRE_HTTP_TEST_SERVER()                                                        \
   if (test::THttpTestServer::Port() == 0)                                                 \
-  GTEST_SKIP() << "no HTTP test server: python3 missing and VELANTO_TEST_HTTP_PORT unset"
+  GTEST_FAIL() << "no HTTP test server: python3 missing and VELANTO_TEST_HTTP_PORT unset"

@@ -13,6 +13,7 @@
 #include "toolkit/ComCtrls.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/UiLog.h"
 #include "toolkit/fltk/FltkStyle.h"
 
 namespace {
@@ -153,6 +154,7 @@ private:
   void SyncKind() override {
     std::string text;
     for (int i = 0; i < Memo.Lines().Count(); ++i) text += (i ? "\n" : "") + Memo.Lines()[i];
+    UiLog::Write("shown", Memo.Name, std::to_string(Memo.Lines().Count()) + " lines");
     Output->value(text.c_str());
   }
   TMemo& Memo;

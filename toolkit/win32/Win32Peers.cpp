@@ -12,6 +12,7 @@
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/UiLog.h"
 #include "toolkit/win32/Win32Style.h"
 
 TWin32Peer::TWin32Peer(TControl& Control, HWND Parent, const char* ClassName, DWORD Style)
@@ -205,6 +206,7 @@ private:
   void SyncKind() override {
     std::string text;
     for (int i = 0; i < Memo.Lines().Count(); ++i) text += (i ? "\r\n" : "") + Memo.Lines()[i];
+    UiLog::Write("shown", Memo.Name, std::to_string(Memo.Lines().Count()) + " lines");
     SetWindowTextA(Handle, text.c_str());
   }
   TMemo& Memo;

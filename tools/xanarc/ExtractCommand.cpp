@@ -2,14 +2,8 @@
 #include <cstdio>
 #include <map>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#else
-#include <unistd.h>
-#endif
-
 #include "archive/Xanarc.h"
+#include "platform/Terminal.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/OrderedReports.h"
 #include "tools/xanarc/Report.h"
@@ -124,7 +118,7 @@ private:
 
 // Prints the reports in archive order; on a terminal, a progress line stands below them.
 TItemTally PrintReports(TOrderedReports& Reports, size_t Selected) {
-  const bool showProgress = isatty(1) != 0;
+  const bool showProgress = StandardOutputIsTerminal();
   size_t printed = 0;
   const std::vector<TItemReport> reports = Reports.PrintInOrder([&](const TItemReport& R) {
     if (showProgress) std::printf("\r\033[K");

@@ -1,6 +1,8 @@
 // Ending the target: real child processes, names in other cases, only the first of two ended.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,29 @@ TEST_F(KillProcessByNameTest, OnlyTheFirstOfTwoIsTerminated) {
   EXPECT_TRUE(higher.Running());
 #endif
 }
+
+#ifndef _WIN32
+// Whether the process has ended and waits to be collected by its parent.
+bool IsZombie(pid_t Pid) {
+  std::ifstream in("/proc/" + std::to_string(Pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t name_end = stat.rfind(") ");
+  return name_end != std::string::npos && stat.compare(name_end, 3, ") Z") == 0;
+}
+
+// A first process of that name has ended but is not yet collected: the running one is ended.
+TEST_F(KillProcessByNameTest, AnEndedProcessIsPassedOver) {
+  const std::string name = Unique("kpz", ".exe");  // within the kernel's 15-character name
+  auto ended = Start("a", name);
+  kill(ended->Id(), SIGKILL);
+  for (int i = 0; i < 500 && !IsZombie(ended->Id()); ++i) usleep(10000);
+  ASSERT_TRUE(IsZombie(ended->Id()));
+  auto running = Start("b", name);
+  ASSERT_LT(ended->Id(), running->Id());
+  EXPECT_TRUE(KillProcessByName(name));
+  EXPECT_TRUE(running->TerminatedWithZero());
+}
+#endif
 
 TEST_F(KillProcessByNameTest, NoneRunningTerminatesNothing) {
   auto bystander = Start("a", Unique("kpother", ".exe"));

@@ -261,7 +261,9 @@ TEST_F(VersionCheckWindow, HttpTrailingTimeIsRefused) {
   EXPECT_THROW(CheckPage("/page/date?19/06/2024%2012:00"), EConvertError);
 }
 
-TEST_F(VersionCheckWindow, HttpNewerOnlyFromTheNextDay) {
+// The two dates the sequence compares: a page dated the file's own day is not later than the
+// file, one dated the next day is (the sequence's rule itself is tested end to end).
+TEST_F(VersionCheckWindow, HttpPageDateIsLaterOnlyFromTheFilesNextDay) {
   REQUIRE_HTTP_TEST_SERVER();
   WriteTarget(2024, 6, 19);
   Form.Button2Click(&Form);

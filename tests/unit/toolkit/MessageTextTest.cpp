@@ -8,18 +8,13 @@
 
 namespace {
 
-// One pixel a character: a UTF-8 sequence counts as one, and so does "…" in the build's code page.
+// The build's text: UTF-8 natively, a single-byte code page (CP1252) in the Windows builds.
+const bool Utf8Text = std::string("é").size() == 2;
+
+// One pixel a character of the build's text.
 int CharacterWidth(const std::string& Text) {
-  const std::string ellipsis = "…";
   int width = 0;
-  for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text.compare(i, ellipsis.size(), ellipsis) == 0) {
-      ++width;
-      i += ellipsis.size() - 1;
-    } else if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) {
-      ++width;
-    }
-  }
+  for (char c : Text) width += !(Utf8Text && (static_cast<unsigned char>(c) & 0xC0) == 0x80);
   return width;
 }
 
@@ -38,7 +33,8 @@ TEST_P(MessageLinesTest, FitsTheBox) {
   EXPECT_EQ(MessageLines(c.Text, c.MaxWidth, c.MaxLines, CharacterWidth), c.Lines);
 }
 
-const std::string E = "\xC3\xA9";  // "é" in UTF-8
+const std::string E = "é";
+const std::string Q = "»";  // 0xBB in CP1252, a continuation byte in UTF-8
 
 INSTANTIATE_TEST_SUITE_P(Cases, MessageLinesTest, testing::Values(
     TLinesCase{"ShortTextAsItIs", "Erreur", 10, 5, {"Erreur"}},
@@ -46,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageLinesTest, testing::Values(
     TLinesCase{"WrapsAfterTheLastFittingSpace", "un deux trois quatre", 9, 9, {"un deux", "trois", "quatre"}},
     TLinesCase{"CutsAWordLongerThanALine", "abcdefghijkl mn", 5, 9, {"abcde", "fghij", "kl mn"}},
     TLinesCase{"KeepsACharacterWhole", "a" + E + E + E + "b", 2, 9, {"a" + E, E + E, "b"}},
+    TLinesCase{"WrapsEveryLetterOfTheCodePage", Q + Q + Q + Q + Q, 2, 9, {Q + Q, Q + Q, Q}},
     TLinesCase{"NulShownAsASpace", std::string("'ab\0cd'", 7), 20, 9, {"'ab cd'"}},
     TLinesCase{"TooManyLinesEndWithAnEllipsis", "1\n2\n3\n4", 5, 2, {"1", "2…"}},
     TLinesCase{"EllipsisStaysWithinTheWidth", "abcde\nfghij\nk", 5, 2, {"abcde", "fghi…"}}),
@@ -65,7 +62,7 @@ TEST(MessageText, HugeLineIsCutAndWrapped) {
 TEST(MessageText, CutNeverSplitsACharacter) {
   const std::string text = "x" + [] {
     std::string many;
-    for (size_t i = 0; i < MessageTextLimit; ++i) many += "\xC3\xA9";
+    for (size_t i = 0; i < MessageTextLimit; ++i) many += "é";
     return many;
   }();
   std::string shown;
@@ -73,7 +70,7 @@ TEST(MessageText, CutNeverSplitsACharacter) {
   const std::string ellipsis = "…";
   ASSERT_GT(shown.size(), ellipsis.size());
   EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
-  EXPECT_NE(static_cast<unsigned char>(shown[shown.size() - ellipsis.size() - 1]), 0xC3) << "a character was split";
+  EXPECT_EQ(shown.substr(shown.size() - ellipsis.size() - E.size(), E.size()), E) << "a character was split";
   EXPECT_LE(shown.size(), MessageTextLimit + ellipsis.size());
 }
 
