@@ -2,10 +2,8 @@
 #pragma once
 #include <string>
 
-// The path delimiter of the platform: "\" on Windows, "/" on POSIX. Where the Windows rules
-// treat ":" as a delimiter (drive letters), POSIX treats it as an ordinary character.
-extern const char PathDelim;
-extern const char* const PathDelimiters;
+// PathDelim and PathDelimiters: "\" and "\:" on Windows, "/" on POSIX, from the platform's folder.
+#include "PathDelimiters.h"
 
 std::string ExtractFilePath(const std::string& FileName);  // up to and including the last delimiter
 std::string ExtractFileName(const std::string& FileName);  // after the last delimiter

@@ -2,9 +2,6 @@
 #include "platform/FileNameRules.h"
 #include "platform/Paths.h"
 
-const char PathDelim = '/';
-const char* const PathDelimiters = "/";
-
 std::string ExtractFileDrive(const std::string&) { return std::string(); }
 
 bool IsParentFolderComponent(const std::string& Component) { return Component == ".."; }

@@ -2,9 +2,6 @@
 #include "platform/FileNameRules.h"
 #include "platform/Paths.h"
 
-const char PathDelim = '\\';
-const char* const PathDelimiters = "\\:";
-
 std::string ExtractFileDrive(const std::string& FileName) {
   if (FileName.size() >= 2 && FileName[1] == ':')
     return FileName.substr(0, 2);

@@ -12,7 +12,7 @@ cmake -S "$src" -B "$out/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$out/lib" -j2 --target velanto_archive velanto_net velanto_platform
 for target in "$src"/tests/fuzz/fuzz_*.cpp; do
   name=$(basename "$target" .cpp)
-  clang++ -std=c++20 -g -O1 $flags -fsanitize=fuzzer -I"$src" "$target" \
+  clang++ -std=c++20 -g -O1 $flags -fsanitize=fuzzer -I"$src" -I"$src/platform/posix" "$target" \
     "$out/lib/archive/libvelanto_archive.a" \
     "$out/lib/net/libvelanto_net.a" "$out/lib/platform/libvelanto_platform.a" -lisal -lz -lbz2 -llzma -lzstd -lgcrypt -lgpg-error -lpthread -o "$out/$name"
   echo "built $out/$name"
