@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# WinZip AES items written by 7-Zip (AES-128, AES-256) and libzip's ziptool (AES-128, AES-256):
-# xanarc test passes and extract gives the source bytes with the right password; a wrong one is
-# refused by the verifier; one changed byte of encrypted data fails the authentication code.
+# WinZip AES items written by 7-Zip and libzip's ziptool (AES-128, AES-192, AES-256 each, all
+# AE-2): xanarc test passes and extract gives the source bytes with the right password; a wrong
+# one is refused by the verifier; one changed byte of encrypted data fails the authentication code.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$2" = native ] || exit 77
@@ -18,13 +18,13 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 archives=()
-for strength in AES128 AES256; do
+for strength in AES128 AES192 AES256; do
   for method in Deflate BZip2 Copy; do
     (cd src && 7zz a -tzip -bd -bso0 -mem=$strength -mm=$method -ppass7 "../7zip-$strength-$method.zip" text.txt random.bin one.txt)
     archives+=("7zip-$strength-$method.zip")
   done
 done
-for strength in AES-128 AES-256; do
+for strength in AES-128 AES-192 AES-256; do
   (cd src && zip -q -X "../ziptool-$strength.zip" text.txt random.bin one.txt)
   ziptool "ziptool-$strength.zip" set_file_encryption 0 "$strength" pass7 set_file_encryption 1 "$strength" pass7 \
     set_file_encryption 2 "$strength" pass7

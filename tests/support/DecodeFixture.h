@@ -76,10 +76,24 @@ protected:
   int32_t DecodeError(int32_t Index = 0) {
     return NativeErrorOf([&] { Decode(Index); });
   }
+  // Password questions are answered from Answers, then skipped; AskedFor notes each as
+  // "item|password shown".
+  void AnswerPasswords(std::vector<std::string> Answers) {
+    Archiver.OnPassword = [this, Answers](TObject* Sender, const std::string& Name, std::string& NewPassword,
+                                          bool& Skip) {
+      EXPECT_EQ(Sender, &Archiver);
+      AskedFor.push_back(Name + "|" + NewPassword);
+      if (AskedFor.size() > Answers.size())
+        Skip = true;
+      else
+        NewPassword = Answers[AskedFor.size() - 1];
+    };
+  }
 
   TempDir Dir;
   TRecordingArchiver Archiver;
   std::string LastOutput;
+  std::vector<std::string> AskedFor;
 };
 
 }  // namespace test

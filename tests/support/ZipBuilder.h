@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct ZipEntry {
   std::string Packed;       // item data as stored; filled from Data when empty and Method is 0 or 8
   bool UsePacked = false;   // take Packed as it is (any method)
   uint16_t Flags = 0;
+  std::optional<uint32_t> CrcField;  // written in every header instead of the data's CRC-32
   uint16_t MadeBy = 20;
   uint16_t Needed = 20;
   uint16_t Time = 0x6000;   // 12:00:00
@@ -113,11 +115,12 @@ public:
   }
 
 private:
+  static uint32_t CrcOf(const ZipEntry& e) { return e.CrcField ? *e.CrcField : Crc(e.Data); }
   static uint16_t FlagsOf(const ZipEntry& e) { return uint16_t(e.Flags | (e.Streamed ? 8 : 0)); }
 
   static void AppendLocal(std::string& out, const ZipEntry& e) {
     const std::string packed = PackedOf(e);
-    const uint32_t crc = Crc(e.Data);
+    const uint32_t crc = CrcOf(e);
     Put32(out, 0x04034B50);
     Put16(out, e.Needed);
     Put16(out, FlagsOf(e));
@@ -154,7 +157,7 @@ private:
     Put16(central, e.Method);
     Put16(central, e.Time);
     Put16(central, e.Date);
-    Put32(central, e.OverrideSizes ? e.CentralCrc : Crc(e.Data));
+    Put32(central, e.OverrideSizes ? e.CentralCrc : CrcOf(e));
     Put32(central, e.OverrideSizes ? e.CentralPacked : uint32_t(packed.size()));
     Put32(central, e.OverrideSizes ? e.CentralUnpacked : uint32_t(e.Data.size()));
     Put16(central, uint16_t(e.Name.size()));

@@ -44,19 +44,6 @@ protected:
     Archiver.SetQuestions(DialogQuestions());
   }
   void OpenFixture() { Open(ReadFixture(GetParam())); }
-  // An OnPassword handler that answers from a list and then skips.
-  void AnswerPasswords(std::vector<std::string> Answers) {
-    Archiver.OnPassword = [this, Answers](TObject* Sender, const std::string& Name, std::string& NewPassword,
-                                          bool& Skip) {
-      EXPECT_EQ(Sender, &Archiver);
-      AskedFor.push_back(Name + "|" + NewPassword);
-      if (AskedFor.size() > Answers.size())
-        Skip = true;
-      else
-        NewPassword = Answers[AskedFor.size() - 1];
-    };
-  }
-  std::vector<std::string> AskedFor;
 };
 
 TEST_P(DecodeEncryptedTest, RightPasswordDecodesWithoutAsking) {

@@ -6,6 +6,7 @@
 #include "archive/Decompressor.h"
 #include "archive/NullStream.h"
 #include "support/DecodeFixture.h"
+#include "support/WinZipAesWriter.h"
 
 namespace test {
 namespace {
@@ -277,13 +278,7 @@ TEST_F(DecodeTest, RefusedWriteCarriesTheSystemsReason) {
 // item claims encryption: no password is asked, nothing is written, and keeping damaged output
 // does not make them pass.
 TEST_F(DecodeTest, UndecodableItemsFailAtOnceWithoutAPasswordQuestion) {
-  std::string aesOverPpmd;  // WinZip AES record: AE-2, 256-bit keys, PPMd data under it
-  Put16(aesOverPpmd, 0x9901);
-  Put16(aesOverPpmd, 7);
-  Put16(aesOverPpmd, 2);
-  aesOverPpmd += "AE";
-  aesOverPpmd += char(3);
-  Put16(aesOverPpmd, 98);
+  const std::string aesOverPpmd = AesExtraRecord(2, 3, 98);  // AE-2, 256-bit keys, PPMd data under it
   struct Case {
     const char* What;
     uint16_t Method;
