@@ -1,9 +1,11 @@
 // bzip2, LZMA, XZ and Zstandard items are never read as the block format: a build with the
-// method's library decodes them, one without fails them at once, asking no password.
+// method's library decodes them, one without fails them at once, asking no password even for
+// encrypted ones.
 #include <gtest/gtest.h>
 
 #include "archive/Decompressor.h"
 #include "support/DecodeFixture.h"
+#include "support/WinZipAesWriter.h"
 
 namespace {
 
@@ -21,23 +23,37 @@ std::string EmptyStream(uint16_t Method) {
   }
 }
 
-TEST_F(DecodeTest, MethodsBeyondDeflateAreDecodedOrRefusedAtOnce) {
-  int questions = 0;
-  Archiver.OnPassword = [&](TObject*, const std::string&, std::string&, bool& Skip) {
-    ++questions;
-    Skip = true;
-  };
-  for (uint16_t method : {MethodBzip2, MethodZstandard}) {
-    test::ZipBuilder zip;
-    test::ZipEntry& entry = zip.Add("empty.txt", "", method);
-    entry.Packed = EmptyStream(method);
-    entry.UsePacked = true;
-    entry.Needed = 63;
-    Open(zip.Build());
-    const bool decodable = MakeDecompressor(method, {}) != nullptr;
-    EXPECT_EQ(DecodeError(), decodable ? -1 : 8) << "method " << method;
+enum class Cipher { None, Traditional, WinZipAes };
+
+// An empty item of Method; encrypted ones ask a password unless the method is refused first.
+test::ZipBuilder EmptyItem(uint16_t Method, Cipher Encryption) {
+  test::ZipBuilder zip;
+  test::ZipEntry& entry = zip.Add("empty.txt", "", Method);
+  entry.Packed = EmptyStream(Method);
+  entry.UsePacked = true;
+  entry.Needed = 63;
+  if (Encryption == Cipher::Traditional) {
+    entry.Packed.insert(0, 12, '\0');  // an encryption header no empty password fits
+    entry.Flags = 1;
   }
-  EXPECT_EQ(questions, 0);
+  if (Encryption == Cipher::WinZipAes) test::EncryptWithAes(entry);
+  return zip;
+}
+
+TEST_F(DecodeTest, MethodsBeyondDeflateAreDecodedOrRefusedBeforeAnyPasswordQuestion) {
+  for (uint16_t method : {MethodBzip2, MethodZstandard}) {
+    for (Cipher encryption : {Cipher::None, Cipher::Traditional, Cipher::WinZipAes}) {
+      SCOPED_TRACE("method " + std::to_string(method) + ", cipher " + std::to_string(int(encryption)));
+      Open(EmptyItem(method, encryption).Build());
+      AskedFor.clear();
+      AnswerPasswords({});  // the question is skipped
+      const bool decodable = MakeDecompressor(method, {}) != nullptr;
+      const bool asks = decodable && encryption != Cipher::None;
+      EXPECT_EQ(DecodeError(), decodable ? -1 : 8);
+      EXPECT_EQ(AskedFor.size(), asks ? 1u : 0u);
+      EXPECT_EQ(Archiver.SkipFile(), asks);
+    }
+  }
 }
 
 }  // namespace
