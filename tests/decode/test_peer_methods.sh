@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# bzip2, LZMA and XZ items written by 7-Zip and Python's zipfile: xanarc test passes and
-# xanarc extract gives the source files' bytes; a changed byte fails the item.
+# bzip2, LZMA and XZ items written by 7-Zip and Python's zipfile, and the zstd tool's output
+# packed as Zstandard items: xanarc test passes and xanarc extract gives the source files'
+# bytes; a changed byte fails the item.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$2" = native ] || exit 77
 xanarc=$build/tools/xanarc
+zstd_zip=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/support/zstd_zip.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -32,9 +34,17 @@ for name, method in (("python-bzip2.zip", zipfile.ZIP_BZIP2), ("python-lzma.zip"
             z.write("src/" + f, f)
 PY
 made+=(python-bzip2.zip python-lzma.zip)
+# The zstd tool's frames, with and without the content size in their headers.
+(cd src && python3 "$zstd_zip" ../zstd.zip text.txt random.bin empty.txt one.txt)
+(cd src && ZSTD_FLAGS="--no-content-size -19" python3 "$zstd_zip" ../zstd-streamed.zip \
+  text.txt random.bin empty.txt one.txt)
+made+=(zstd.zip zstd-streamed.zip)
+# 7-Zip reads them too: the hand-packed records, sizes and CRC-32 values are as the format wants.
+for archive in zstd.zip zstd-streamed.zip; do 7zz t -bd -bso0 "$archive" || fail "7zz test $archive"; done
 
 # The method of text.txt, as the listing shows it (7-Zip stores what does not shrink).
-declare -A want=([7zip-BZip2.zip]=12 [7zip-LZMA.zip]=14 [7zip-XZ.zip]=95 [python-bzip2.zip]=12 [python-lzma.zip]=14)
+declare -A want=([7zip-BZip2.zip]=12 [7zip-LZMA.zip]=14 [7zip-XZ.zip]=95 [python-bzip2.zip]=12 [python-lzma.zip]=14
+  [zstd.zip]=93 [zstd-streamed.zip]=93)
 for archive in "${made[@]}"; do
   method=$("$xanarc" list "$archive" text.txt | cut -f4)
   [ "$method" = "${want[$archive]}" ] || fail "$archive holds text.txt with method '$method'"
@@ -49,7 +59,7 @@ done
 "$xanarc" test -q 7zip-BZip2-crypto.zip -p wrong > /dev/null && fail "encrypted bzip2 items with a wrong password"
 
 # One changed byte inside each item's data of text.txt: the item fails, the others pass.
-for archive in 7zip-BZip2.zip 7zip-LZMA.zip 7zip-XZ.zip python-lzma.zip; do
+for archive in 7zip-BZip2.zip 7zip-LZMA.zip 7zip-XZ.zip python-lzma.zip zstd.zip; do
   python3 - "$archive" damaged.zip <<'PY'
 import struct, sys
 data = bytearray(open(sys.argv[1], "rb").read())
