@@ -73,6 +73,9 @@ echo "run-all: inflate engines over the large archive's members" >&2
 ROUNDS=$rounds "$build/bench/inflate_engines" "$large" "$rounds" > "$work/engines"
 echo "run-all: HTTP download (bench/http_download.sh)" >&2
 bash "$here/http_download.sh" "$build" > "$work/http" 2>&1 || echo "http_download.sh failed" >> "$work/http"
+echo "run-all: methods beyond deflate and WinZip AES against 7zz (bench/methods_vs_7zz.sh)" >&2
+ROUNDS=$rounds bash "$here/methods_vs_7zz.sh" "$build" > "$work/methods" 2>&1 ||
+  echo "methods_vs_7zz.sh failed" >> "$work/methods"
 
 engine_ratio() { awk -v name="$1" 'index($0, name) == 1 { print $NF }' "$work/engines"; }
 peak_per_core() { awk -v kib="$(largest "$1" 3)" -v jobs="$2" -v cores="$cores" \
@@ -105,6 +108,10 @@ done
 echo "| inflate alone, in memory | ISA-L \`isal_inflate\` + its CRC-32 | zlib \`inflate\` + \`crc32\` | $(engine_ratio "ISA-L isal_inflate + crc32_gzip_refl") | |"
 echo "| inflate alone, in memory | libdeflate, whole buffer | zlib \`inflate\` + \`crc32\` | $(engine_ratio "libdeflate whole buffer") | |"
 echo "| CRC-32 alone | ISA-L \`crc32_gzip_refl\` | zlib \`crc32\` | $(engine_ratio "ISA-L crc32_gzip_refl") | |"
-# bench/http_download.sh prints its own "| ... |" rows against curl.
+# bench/methods_vs_7zz.sh and bench/http_download.sh print their own "| ... |" rows, against 7zz
+# and curl; the output of one that printed none follows the table.
+grep '^| ' "$work/methods" || echo "| test of the methods beyond deflate, throughput | see below | \`7zz t\` | | |"
 grep '^| ' "$work/http" || echo "| HTTP download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 2 CPU |"
-grep -q '^| ' "$work/http" || { echo; sed 's/^/    /' "$work/http"; }
+for log in methods http; do
+  grep -q '^| ' "$work/$log" || { echo; sed 's/^/    /' "$work/$log"; }
+done
