@@ -17,8 +17,8 @@ constexpr unsigned StepPauseMs = 300;
 std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   try {
     return std::make_unique<TFileStream>(Path, fmCreate);
-  } catch (const EFCreateError& Failure) {
-    throw EFCreateError("Impossible de créer le fichier \"" + Path + "\". " + Failure.Reason, Failure.Reason);
+  } catch (const EFCreateError& failure) {
+    throw EFCreateError("Impossible de créer le fichier \"" + Path + "\". " + failure.Reason, failure.Reason);
   }
 }
 
@@ -30,10 +30,10 @@ void DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& P
     Http.Get(Url, *archive);
   } catch (const EIdTransferAbandoned&) {
     throw;
-  } catch (const EIdException& Failure) {
-    Dialogs().ShowMessage("Erreur durant le téléchargement : " + Failure.Message);
-  } catch (const std::exception& Failure) {
-    Dialogs().ShowMessage(std::string("Erreur inconnue : ") + Failure.what());
+  } catch (const EIdException& failure) {
+    Dialogs().ShowMessage("Erreur durant le téléchargement : " + failure.Message);
+  } catch (const std::exception& failure) {
+    Dialogs().ShowMessage(std::string("Erreur inconnue : ") + failure.what());
   }
 }
 

@@ -23,7 +23,7 @@ void TXADirArray::SetCount(int32_t n) {
     FCapacity = grown > n ? int32_t(grown) : n;
     Slots.resize(size_t(FCapacity));
   } else if (n == 0) {
-    for (TDirItem& Item : Slots) ReleaseItem(Item);
+    for (TDirItem& item : Slots) ReleaseItem(item);
     Slots = {};
     FCapacity = 0;
   }
@@ -52,10 +52,10 @@ const TDirItem& TXADirArray::ItemPtr(int32_t i) const {
 
 void TXADirArray::SetItem(int32_t i, const TDirItem& Item) {
   if (i < 0 || i >= FCount) throw EXAException(neItemStoreIndex, nullptr);
-  TDirItem& Slot = Slots[size_t(i)];
-  ReleaseItem(Slot);
-  Slot = Item;
-  Slot.OwnsSourceStream = 0;  // the source keeps its stream; one owner frees it
+  TDirItem& slot = Slots[size_t(i)];
+  ReleaseItem(slot);
+  slot = Item;
+  slot.OwnsSourceStream = 0;  // the source keeps its stream; one owner frees it
 }
 
 void TXADirArray::Delete(int32_t i) {

@@ -44,23 +44,23 @@ void ReadExtraField(TStreamReader& In, TDirItem& Item) {
     uint8_t header[4];
     In.Read(header, 4);
     consumed += 4;
-    TExtraField Field;
-    Field.FieldId = Get16(header);
-    Field.FieldSize = uint16_t(std::min<int64_t>(Get16(header + 2), Item.ExtraLen - consumed));
-    Field.FieldData.resize(Field.FieldSize);
-    In.Read(Field.FieldData.data(), Field.FieldSize);
-    consumed += Field.FieldSize;
-    if (Field.FieldId == Zip64ExtraId) ApplyZip64Extra(Item, Field.FieldData);
-    Item.Extras.push_back(std::move(Field));
+    TExtraField field;
+    field.FieldId = Get16(header);
+    field.FieldSize = uint16_t(std::min<int64_t>(Get16(header + 2), Item.ExtraLen - consumed));
+    field.FieldData.resize(field.FieldSize);
+    In.Read(field.FieldData.data(), field.FieldSize);
+    consumed += field.FieldSize;
+    if (field.FieldId == Zip64ExtraId) ApplyZip64Extra(Item, field.FieldData);
+    Item.Extras.push_back(std::move(field));
   }
 }
 
 // Whether the ZIP64 end record's signature is at Position; an offset past the end is a read error.
 bool ReadZip64EndRecord(TStream& Stream, int64_t Position, TZip64EndRecord& Record) {
   uint8_t image[TZip64EndRecord::Size];
-  TStreamReader In(Stream);
-  In.Seek(Position);
-  In.Read(image, TZip64EndRecord::Size);
+  TStreamReader in(Stream);
+  in.Seek(Position);
+  in.Read(image, TZip64EndRecord::Size);
   Record.Parse(image);
   return Record.Signature == SigZip64EndRecord;
 }
@@ -114,38 +114,38 @@ bool TXADirManager::HasEndRecord(bool AcceptDamaged) {
 }
 
 void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
-  TXAVolumeNumberInfo Volume;
+  TXAVolumeNumberInfo volume;
   ResetDirectory();
   StubSize = 0;
   DirectoryStart = 0;
   const bool singleVolume = Settings.SingleVolume;
 
-  TEndRecord End;
-  int64_t P;
-  if (!FindEndRecord(End, P)) {
+  TEndRecord end;
+  int64_t p;
+  if (!FindEndRecord(end, p)) {
     if (!singleVolume) throw EXAException(neSpannedEndMissing, nullptr);
     RecoverFromLocalHeaders(Settings.OemFileNames);
     DirectoryStart = Stream().Size();
     return;
   }
-  EndRecord = End;
+  EndRecord = end;
 
   IsZip64 = false;
-  if (P > TZip64Locator::Size) {
+  if (p > TZip64Locator::Size) {
     uint8_t locator[TZip64Locator::Size];
-    Stream().SetPosition(P - TZip64Locator::Size);
+    Stream().SetPosition(p - TZip64Locator::Size);
     Stream().ReadBuffer(locator, TZip64Locator::Size);
     Zip64Locator.Parse(locator);
     IsZip64 = Zip64Locator.Signature == SigZip64Locator;
-    if (IsZip64) P -= TZip64Locator::Size;
+    if (IsZip64) p -= TZip64Locator::Size;
   }
   if (IsZip64) {
     // Behind a stub that the locator's offset leaves out, the record is right before the locator.
-    const bool found = P > TZip64EndRecord::Size &&
+    const bool found = p > TZip64EndRecord::Size &&
                        (ReadZip64EndRecord(Stream(), int64_t(Zip64Locator.EndRecordOffset), Zip64EndRecord) ||
-                        ReadZip64EndRecord(Stream(), P - TZip64EndRecord::Size, Zip64EndRecord));
+                        ReadZip64EndRecord(Stream(), p - TZip64EndRecord::Size, Zip64EndRecord));
     if (!found) throw EXAException(neZip64EndMissing, nullptr);
-    P -= TZip64EndRecord::Size;
+    p -= TZip64EndRecord::Size;
   }
 
   int64_t firstVolume, lastVolume;
@@ -158,19 +158,19 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
     firstVolume = EndRecord.DirStartDisk;
     lastVolume = EndRecord.ThisDisk;
   }
-  Volume.LastNumber = int32_t(lastVolume);
-  Volume.SetNumber(int32_t(firstVolume));
-  if (!singleVolume) Volumes.SwitchVolume(Volume);
+  volume.LastNumber = int32_t(lastVolume);
+  volume.SetNumber(int32_t(firstVolume));
+  if (!singleVolume) Volumes.SwitchVolume(volume);
 
   int64_t start;
   if (IsZip64)
-    start = singleVolume ? P - int64_t(Zip64EndRecord.DirSize) : int64_t(Zip64EndRecord.DirOffset);
+    start = singleVolume ? p - int64_t(Zip64EndRecord.DirSize) : int64_t(Zip64EndRecord.DirOffset);
   else
-    start = singleVolume ? P - int64_t(EndRecord.DirSize) : int64_t(EndRecord.DirOffset);
+    start = singleVolume ? p - int64_t(EndRecord.DirSize) : int64_t(EndRecord.DirOffset);
   const uint32_t count = IsZip64 ? uint32_t(Zip64EndRecord.TotalEntries) : EndRecord.TotalEntries;
-  ReadEntries(start, count, Volume, Settings);
+  ReadEntries(start, count, volume, Settings);
 
-  if (lastVolume == 0) DetectStubSize(P);
+  if (lastVolume == 0) DetectStubSize(p);
   if (!OffsetsAreAbsolute()) ApplyStubSize();
 }
 
@@ -178,33 +178,33 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
                                 const TXADirSettings& Settings) {
   const bool singleVolume = Settings.SingleVolume;
   const bool oemNames = Settings.OemFileNames;
-  std::optional<TStreamReader> In(std::in_place, Stream());
-  In->Seek(Start);
+  std::optional<TStreamReader> in(std::in_place, Stream());
+  in->Seek(Start);
   // Reserve only what the stream can hold: a count the directory cannot contain must not
   // allocate; entries beyond it would fail to read anyway.
-  const bool startInside = Start >= 0 && In->Remaining() >= 0;
-  const int64_t room = startInside ? In->Remaining() / TDirItem::ImageSize : 0;
+  const bool startInside = Start >= 0 && in->Remaining() >= 0;
+  const int64_t room = startInside ? in->Remaining() / TDirItem::ImageSize : 0;
   Items.SetCount(0);
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
   std::string raw;  // one buffer for every entry's name bytes
   for (int64_t i = 0; i < int64_t(Count); ++i) {
-    if (!singleVolume && In->Remaining() < TDirItem::ImageSize) {
+    if (!singleVolume && in->Remaining() < TDirItem::ImageSize) {
       Volume.SetNumber(Volume.Number + 1);
       // The same file again holds no further entries: reading it from its start would loop.
       if (!Volumes.SwitchVolume(Volume)) throw EReadError("Stream read error");
-      In.emplace(Stream());
+      in.emplace(Stream());
     }
-    if (i == 0) DirectoryStart = In->Position();
+    if (i == 0) DirectoryStart = in->Position();
     uint8_t image[TDirItem::ImageSize];
-    In->Read(image, TDirItem::ImageSize);
+    in->Read(image, TDirItem::ImageSize);
     if (i >= Items.Count()) Items.SetCount(int32_t(i + 1));
-    TDirItem& Item = Items.ItemPtr(int32_t(i));
-    Item.ParseImage(image);
-    raw.resize(Item.NameLen);
-    In->Read(raw.data(), Item.NameLen);
-    ReadExtraField(*In, Item);
-    Item.StoredName = Item.NameLen > 0 ? EntryName(raw, Item, oemNames) : std::string();
-    Item.ItemComment = ReadText(*In, Item.CommentLen);
+    TDirItem& item = Items.ItemPtr(int32_t(i));
+    item.ParseImage(image);
+    raw.resize(item.NameLen);
+    in->Read(raw.data(), item.NameLen);
+    ReadExtraField(*in, item);
+    item.StoredName = item.NameLen > 0 ? EntryName(raw, item, oemNames) : std::string();
+    item.ItemComment = ReadText(*in, item.CommentLen);
   }
 }
 
@@ -214,13 +214,13 @@ const TItemRanges& TXADirManager::ItemRanges(bool SingleVolume) {
 }
 
 void TXADirManager::WriteDirectory() {
-  TEndRecord Empty;
-  Empty.Signature = SigEndRecord;
-  Empty.CommentLen = uint16_t(std::min<size_t>(DirComment.size(), 0xFFFF));
+  TEndRecord empty;
+  empty.Signature = SigEndRecord;
+  empty.CommentLen = uint16_t(std::min<size_t>(DirComment.size(), 0xFFFF));
   uint8_t image[TEndRecord::Size];
-  Empty.Store(image);
+  empty.Store(image);
   TStream& stream = Stream();
   stream.Seek(0, TSeekOrigin::soEnd);
   stream.WriteBuffer(image, TEndRecord::Size);
-  stream.WriteBuffer(DirComment.data(), Empty.CommentLen);
+  stream.WriteBuffer(DirComment.data(), empty.CommentLen);
 }

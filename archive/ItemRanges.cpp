@@ -18,12 +18,12 @@ uint64_t SaturatingSum(uint64_t A, uint64_t B) { return B > UINT64_MAX - A ? UIN
 TItemRanges::TItemRanges(const TXADirArray& Items, bool AIsZip64, bool ASingleVolume, int64_t ADirectoryStart)
     : IsZip64(AIsZip64), SingleVolume(ASingleVolume), DirectoryStart(ADirectoryStart) {
   for (int32_t i = 0; i < Items.Count(); ++i) {
-    const TDirItem& Item = Items.ItemPtr(i);
-    if (!HoldsData(Item)) continue;
-    const uint64_t header = Item.LocalHeaderOffset();
+    const TDirItem& item = Items.ItemPtr(i);
+    if (!HoldsData(item)) continue;
+    const uint64_t header = item.LocalHeaderOffset();
     // The local header's name and extra field may differ from the directory's: count neither.
-    const uint64_t end = SaturatingSum(SaturatingSum(header, TLocalHeader::Size), Item.CompressedSize());
-    Ranges.push_back({VolumeOf(Item), header, end});
+    const uint64_t end = SaturatingSum(SaturatingSum(header, TLocalHeader::Size), item.CompressedSize());
+    Ranges.push_back({VolumeOf(item), header, end});
   }
   std::sort(Ranges.begin(), Ranges.end(), Before);
   for (size_t i = 1; i < Ranges.size(); ++i)

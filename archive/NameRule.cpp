@@ -71,9 +71,9 @@ std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8) 
 }
 
 std::string EntryName(const std::string& Raw, const TDirItem& Item, bool OemFileNames) {
-  for (const TExtraField& Extra : Item.Extras) {
-    const std::vector<uint8_t>& d = Extra.FieldData;
-    if (Extra.FieldId != UnicodePathExtraId || d.size() < 5 || d[0] != 1) continue;
+  for (const TExtraField& extra : Item.Extras) {
+    const std::vector<uint8_t>& d = extra.FieldData;
+    if (extra.FieldId != UnicodePathExtraId || d.size() < 5 || d[0] != 1) continue;
     if (Get32(d.data() + 1) != RawCrc(Raw)) continue;
     return ApplyNameRule(std::string(d.begin() + 5, d.end()), OemFileNames, true);
   }

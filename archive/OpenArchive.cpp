@@ -84,9 +84,9 @@ void TXABaseArchiver::ProbeLastVolume() {
 }
 
 void TXABaseArchiver::DetectMultiVolume() {
-  const TEndRecord& End = FDirectory->EndRecord;
-  const int32_t disk = End.ThisDisk;
-  if (End.Signature == 0) {
+  const TEndRecord& end = FDirectory->EndRecord;
+  const int32_t disk = end.ThisDisk;
+  if (end.Signature == 0) {
     FSpanningMode = IsRemovableDrive(FileName) ? smSpanning : smNone;
     return;
   }

@@ -46,9 +46,9 @@ bool TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation, 
     const std::string name = ToPathDelim(FDirectory->Items.ItemPtr(Index).StoredName);
     try {
       return AttemptItem(Index, Operation, name) != TAttemptOutcome::Cancelled;
-    } catch (const EXAException& E) {
-      Run.FailureReason = E.Reason;
-      DoProcessFileFailure(name, Operation, E.NativeError, E.ErrorCode, E.Message, action);
+    } catch (const EXAException& e) {
+      Run.FailureReason = e.Reason;
+      DoProcessFileFailure(name, Operation, e.NativeError, e.ErrorCode, e.Message, action);
       Run.FailureReason.clear();
     }
     if (action == fxaRetry) continue;

@@ -31,12 +31,12 @@ bool LocalHeaderMatches(TStream& Stream, int64_t Position, const TDirItem& Item)
   uint8_t image[TLocalHeader::Size];
   Stream.SetPosition(Position);
   if (Stream.Read(image, TLocalHeader::Size) != TLocalHeader::Size) return false;
-  TLocalHeader Header;
-  Header.Parse(image);
-  if (size - Position - TLocalHeader::Size < Header.NameLen) return false;
-  return Header.Signature == SigLocalHeader && Header.NeededVersion == Item.NeededVersion &&
-         Header.CompressionMethod == Item.CompressionMethod && Header.LastModTime == Item.LastModTime &&
-         Header.LastModDate == Item.LastModDate && SameData(Header, Item);
+  TLocalHeader header;
+  header.Parse(image);
+  if (size - Position - TLocalHeader::Size < header.NameLen) return false;
+  return header.Signature == SigLocalHeader && header.NeededVersion == Item.NeededVersion &&
+         header.CompressionMethod == Item.CompressionMethod && header.LastModTime == Item.LastModTime &&
+         header.LastModDate == Item.LastModDate && SameData(header, Item);
 }
 
 // Where the archive proper begins when its offsets stand: at its first local header, which need
@@ -55,21 +55,21 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
     StubSize = EndPosition;
     return;
   }
-  const TDirItem& First = Items.ItemPtr(0);
+  const TDirItem& first = Items.ItemPtr(0);
   const int64_t saved = Stream().Position();
   const uint64_t size = uint64_t(Stream().Size());
-  const uint64_t recorded = First.LocalHeaderOffset();
-  if (recorded < size && LocalHeaderMatches(Stream(), int64_t(recorded), First)) {
+  const uint64_t recorded = first.LocalHeaderOffset();
+  if (recorded < size && LocalHeaderMatches(Stream(), int64_t(recorded), first)) {
     StubSize = FirstLocalHeader(Items);
     Stream().SetPosition(saved);
     return;
   }
-  TForwardScanner Scanner(Stream(), SigLocalHeader, StubScanWindow);
+  TForwardScanner scanner(Stream(), SigLocalHeader, StubScanWindow);
   uint64_t start = recorded;
   while (start < size) {
-    const int64_t q = Scanner.Find(int64_t(start));
+    const int64_t q = scanner.Find(int64_t(start));
     if (q < 0) break;
-    if (LocalHeaderMatches(Stream(), q, First)) {
+    if (LocalHeaderMatches(Stream(), q, first)) {
       // The stub is what the offsets leave out, so item 0 need not be the first local header.
       StubSize = q - int64_t(recorded);
       break;
@@ -81,8 +81,8 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
 
 bool TXADirManager::OffsetsAreAbsolute() const {
   for (int32_t i = 0; i < Items.Count(); ++i) {
-    const TDirItem& Item = Items.ItemPtr(i);
-    if (Item.PackedSize != 0) return Item.LocalHeaderOffset() >= uint64_t(StubSize);
+    const TDirItem& item = Items.ItemPtr(i);
+    if (item.PackedSize != 0) return item.LocalHeaderOffset() >= uint64_t(StubSize);
   }
   return true;
 }
@@ -90,14 +90,14 @@ bool TXADirManager::OffsetsAreAbsolute() const {
 // Offsets moved past 32 bits go to the item's ZIP64 value, as a saturated one is read from there.
 void TXADirManager::ApplyStubSize() {
   for (int32_t i = 0; i < Items.Count(); ++i) {
-    TDirItem& Item = Items.ItemPtr(i);
-    if ((Item.ExternalAttr & 0x10) != 0) continue;
-    const uint64_t moved = Item.LocalHeaderOffset() + uint64_t(StubSize);
-    if (Item.HeaderOffset != 0xFFFFFFFF && moved < 0xFFFFFFFF) {
-      Item.HeaderOffset = uint32_t(moved);
+    TDirItem& item = Items.ItemPtr(i);
+    if ((item.ExternalAttr & 0x10) != 0) continue;
+    const uint64_t moved = item.LocalHeaderOffset() + uint64_t(StubSize);
+    if (item.HeaderOffset != 0xFFFFFFFF && moved < 0xFFFFFFFF) {
+      item.HeaderOffset = uint32_t(moved);
       continue;
     }
-    Item.HeaderOffset = 0xFFFFFFFF;
-    Item.Zip64HeaderOffset = moved;
+    item.HeaderOffset = 0xFFFFFFFF;
+    item.Zip64HeaderOffset = moved;
   }
 }

@@ -12,41 +12,41 @@ std::string ArgText(const TXAFormatArg& Arg) {
 
 // printf-like %s and %d; a placeholder without an argument is kept as written.
 std::string FormatText(const std::string& Text, const std::vector<TXAFormatArg>& Args) {
-  std::string Result;
-  size_t Next = 0;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    char C = Text[I];
-    char Spec = I + 1 < Text.size() ? Text[I + 1] : '\0';
-    if (C != '%' || (Spec != 's' && Spec != 'd' && Spec != '%')) {
-      Result += C;
+  std::string result;
+  size_t next = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char c = Text[i];
+    char spec = i + 1 < Text.size() ? Text[i + 1] : '\0';
+    if (c != '%' || (spec != 's' && spec != 'd' && spec != '%')) {
+      result += c;
       continue;
     }
-    ++I;
-    if (Spec == '%')
-      Result += '%';
-    else if (Next < Args.size())
-      Result += ArgText(Args[Next++]);
+    ++i;
+    if (spec == '%')
+      result += '%';
+    else if (next < Args.size())
+      result += ArgText(Args[next++]);
     else
-      Result += {'%', Spec};
+      result += {'%', spec};
   }
-  return Result;
+  return result;
 }
 
 std::string ZeroPadded(int32_t Number) {
-  char Buffer[16];
-  std::snprintf(Buffer, sizeof Buffer, "%5d", static_cast<int>(Number));
-  std::string Text = Buffer;
-  for (char& C : Text)
-    if (C == ' ')
-      C = '0';
-  return Text;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%5d", static_cast<int>(Number));
+  std::string text = buffer;
+  for (char& c : text)
+    if (c == ' ')
+      c = '0';
+  return text;
 }
 
 std::string BuildMessage(const std::string& Text, int32_t NativeError, const TComponent* Component) {
-  std::string Message = Text;
+  std::string message = Text;
   if (Component && !Component->Name.empty())
-    Message = Component->Name + ": " + Message;
-  return Message + " - Native error: " + ZeroPadded(NativeError);
+    message = Component->Name + ": " + message;
+  return message + " - Native error: " + ZeroPadded(NativeError);
 }
 
 }  // namespace

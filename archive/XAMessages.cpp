@@ -73,8 +73,8 @@ const char* XAMessageText(int32_t ErrorCode) {
 }
 
 int32_t XAErrorCodeOf(int32_t NativeError) {
-  for (const TCodePair& Pair : CodeTable)
-    if (Pair.NativeError == NativeError)
-      return Pair.ErrorCode;
+  for (const TCodePair& pair : CodeTable)
+    if (pair.NativeError == NativeError)
+      return pair.ErrorCode;
   return 0;
 }

@@ -176,8 +176,8 @@ void TXABaseArchiver::SetInMemory(bool Value) {
       if (FileName.empty()) throw EXAException(neInMemoryBlankName, this);
       // A new archive that is still empty gets its end record first, so the file is valid.
       FinishEmptyArchive();
-      TFileStream File(FileName, fmCreate);
-      File.CopyFrom(*FArchiveStream, 0);
+      TFileStream file(FileName, fmCreate);
+      file.CopyFrom(*FArchiveStream, 0);
     }
     CloseArchive();
     FInMemory = Value;

@@ -36,7 +36,7 @@ uint16_t ParsePort(const std::string& Text, const std::string& Url) {
 
 // Blanks, controls and 8-bit bytes cannot travel in a request line.
 std::string EncodeDocument(const std::string& Document) {
-  static const char Hex[] = "0123456789ABCDEF";
+  static const char hex[] = "0123456789ABCDEF";
   std::string encoded;
   for (unsigned char c : Document) {
     if (c > 0x20 && c < 0x7F) {
@@ -44,8 +44,8 @@ std::string EncodeDocument(const std::string& Document) {
       continue;
     }
     encoded += '%';
-    encoded += Hex[c >> 4];
-    encoded += Hex[c & 15];
+    encoded += hex[c >> 4];
+    encoded += hex[c & 15];
   }
   return encoded;
 }

@@ -12,11 +12,11 @@
 namespace {
 
 std::string ClassName(const TObject& Object) {
-  const char* Mangled = typeid(Object).name();
-  int Status = 0;
-  std::unique_ptr<char, void (*)(void*)> Demangled(
-      abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status), std::free);
-  return Status == 0 && Demangled ? Demangled.get() : Mangled;
+  const char* mangled = typeid(Object).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? demangled.get() : mangled;
 }
 
 }  // namespace

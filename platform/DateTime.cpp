@@ -33,45 +33,45 @@ bool IsLeapYear(int Year) {
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month))
     return false;
-  for (int M = 1; M < Month; ++M)
-    Day += DaysInMonth(Year, M);
-  int Y = Year - 1;
-  Result = Y * 365 + Y / 4 - Y / 100 + Y / 400 + Day - DateDelta;
+  for (int m = 1; m < Month; ++m)
+    Day += DaysInMonth(Year, m);
+  int y = Year - 1;
+  Result = y * 365 + y / 4 - y / 100 + y / 400 + Day - DateDelta;
   return true;
 }
 
 void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day) {
   Year = Month = Day = 0;
-  double Days = std::trunc(Value) + DateDelta;
-  if (!(Days > 0 && Days <= 3652059))  // outside 1 January 1 .. 31 December 9999
+  double days = std::trunc(Value) + DateDelta;
+  if (!(days > 0 && days <= 3652059))  // outside 1 January 1 .. 31 December 9999
     return;
-  int D = static_cast<int>(Days) - 1;  // days since 1 January of year 1
-  int Y = 1;
-  Y += (D / 146097) * 400; D %= 146097;
-  int Centuries = D / 36524; if (Centuries == 4) Centuries = 3;
-  Y += Centuries * 100; D -= Centuries * 36524;
-  Y += (D / 1461) * 4; D %= 1461;
-  int Years = D / 365; if (Years == 4) Years = 3;
-  Y += Years; D -= Years * 365;
-  int M = 1;
-  while (D >= DaysInMonth(Y, M))
-    D -= DaysInMonth(Y, M++);
-  Year = Y;
-  Month = M;
-  Day = D + 1;
+  int d = static_cast<int>(days) - 1;  // days since 1 January of year 1
+  int y = 1;
+  y += (d / 146097) * 400; d %= 146097;
+  int centuries = d / 36524; if (centuries == 4) centuries = 3;
+  y += centuries * 100; d -= centuries * 36524;
+  y += (d / 1461) * 4; d %= 1461;
+  int years = d / 365; if (years == 4) years = 3;
+  y += years; d -= years * 365;
+  int m = 1;
+  while (d >= DaysInMonth(y, m))
+    d -= DaysInMonth(y, m++);
+  Year = y;
+  Month = m;
+  Day = d + 1;
 }
 
 TDateTime EncodeTime(int Hour, int Minute, int Second, int MilliSecond) {
-  TDateTime Result;
-  if (!TryEncodeTime(Hour, Minute, Second, MilliSecond, Result))
+  TDateTime result;
+  if (!TryEncodeTime(Hour, Minute, Second, MilliSecond, result))
     throw Exception("Invalid argument to time encode");
-  return Result;
+  return result;
 }
 
 int CurrentYear() {
-  int Year, Month, Day;
-  DecodeDate(Now(), Year, Month, Day);
-  return Year;
+  int year, month, day;
+  DecodeDate(Now(), year, month, day);
+  return year;
 }
 
 TDateTime Date() {
@@ -79,23 +79,23 @@ TDateTime Date() {
 }
 
 TDateTime DosDateTimeToDateTime(int32_t DosDateTime) {
-  uint32_t Packed = static_cast<uint32_t>(DosDateTime);
-  uint32_t DatePart = Packed >> 16, TimePart = Packed & 0xFFFF;
-  TDateTime Day, Time;
-  if (!TryEncodeDate(static_cast<int>(DatePart >> 9) + 1980, (DatePart >> 5) & 15, DatePart & 31, Day) ||
-      !TryEncodeTime(TimePart >> 11, (TimePart >> 5) & 63, (TimePart & 31) * 2, 0, Time))
+  uint32_t packed = static_cast<uint32_t>(DosDateTime);
+  uint32_t datePart = packed >> 16, timePart = packed & 0xFFFF;
+  TDateTime day, time;
+  if (!TryEncodeDate(static_cast<int>(datePart >> 9) + 1980, (datePart >> 5) & 15, datePart & 31, day) ||
+      !TryEncodeTime(timePart >> 11, (timePart >> 5) & 63, (timePart & 31) * 2, 0, time))
     throw Exception("Invalid argument to date encode");
-  return Day + Time;
+  return day + time;
 }
 
 int32_t DateTimeToDosDateTime(TDateTime Value) {
-  int Year, Month, Day;
-  DecodeDate(Value, Year, Month, Day);
-  if (Year < 1980 || Year > 2107)
+  int year, month, day;
+  DecodeDate(Value, year, month, day);
+  if (year < 1980 || year > 2107)
     return 0;  // no DOS form
-  auto MSecs = static_cast<int64_t>(std::llround(std::fabs(Value - std::trunc(Value)) * MSecsPerDay));
-  int Seconds = static_cast<int>(MSecs / 1000 % 86400);
-  uint32_t DatePart = (Year - 1980) << 9 | Month << 5 | Day;
-  uint32_t TimePart = (Seconds / 3600) << 11 | (Seconds / 60 % 60) << 5 | (Seconds % 60) / 2;
-  return static_cast<int32_t>(DatePart << 16 | TimePart);
+  auto msecs = static_cast<int64_t>(std::llround(std::fabs(Value - std::trunc(Value)) * MSecsPerDay));
+  int seconds = static_cast<int>(msecs / 1000 % 86400);
+  uint32_t datePart = (year - 1980) << 9 | month << 5 | day;
+  uint32_t timePart = (seconds / 3600) << 11 | (seconds / 60 % 60) << 5 | (seconds % 60) / 2;
+  return static_cast<int32_t>(datePart << 16 | timePart);
 }

@@ -27,26 +27,26 @@ std::string PictureOf(char Conversion) {
 }  // namespace
 
 TFormatSettings FormatSettingsFromStrftime(const std::string& Picture) {
-  TFormatSettings Result{"", '\0'};
-  for (size_t I = 0; I < Picture.size(); ++I) {
-    char C = Picture[I];
-    if (C != '%') {
-      Result.ShortDateFormat += C;
-      if (Result.DateSeparator == '\0' && !std::isalnum(static_cast<unsigned char>(C)) && C != ' ')
-        Result.DateSeparator = C;
+  TFormatSettings result{"", '\0'};
+  for (size_t i = 0; i < Picture.size(); ++i) {
+    char c = Picture[i];
+    if (c != '%') {
+      result.ShortDateFormat += c;
+      if (result.DateSeparator == '\0' && !std::isalnum(static_cast<unsigned char>(c)) && c != ' ')
+        result.DateSeparator = c;
       continue;
     }
     // Alternative forms (%Ey, %Od) read as their plain conversion.
-    if (I + 1 < Picture.size() && (Picture[I + 1] == 'E' || Picture[I + 1] == 'O'))
-      ++I;
-    if (I + 1 < Picture.size())
-      Result.ShortDateFormat += PictureOf(Picture[++I]);
+    if (i + 1 < Picture.size() && (Picture[i + 1] == 'E' || Picture[i + 1] == 'O'))
+      ++i;
+    if (i + 1 < Picture.size())
+      result.ShortDateFormat += PictureOf(Picture[++i]);
   }
-  if (Result.DateSeparator == '\0') {
-    size_t Found = Result.ShortDateFormat.find_first_of("/-.");
-    Result.DateSeparator = Found == std::string::npos ? '/' : Result.ShortDateFormat[Found];
+  if (result.DateSeparator == '\0') {
+    size_t found = result.ShortDateFormat.find_first_of("/-.");
+    result.DateSeparator = found == std::string::npos ? '/' : result.ShortDateFormat[found];
   }
-  if (Result.ShortDateFormat.empty())
-    Result.ShortDateFormat = "MM/dd/yy";
-  return Result;
+  if (result.ShortDateFormat.empty())
+    result.ShortDateFormat = "MM/dd/yy";
+  return result;
 }

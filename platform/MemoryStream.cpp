@@ -4,23 +4,23 @@
 #include "platform/Stream.h"
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
-  int64_t Available = Size() - Pos;
-  if (Count <= 0 || Pos < 0 || Available <= 0)
+  int64_t available = Size() - Pos;
+  if (Count <= 0 || Pos < 0 || available <= 0)
     return 0;
-  int64_t N = Count < Available ? Count : Available;
-  std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(N));
-  Pos += N;
-  return N;
+  int64_t n = Count < available ? Count : available;
+  std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(n));
+  Pos += n;
+  return n;
 }
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
   if (Count <= 0 || Pos < 0 || Count > INT64_MAX - Pos)
     return 0;
-  int64_t End = Pos + Count;
-  if (End > Size())
-    Data.resize(static_cast<size_t>(End));
+  int64_t end = Pos + Count;
+  if (end > Size())
+    Data.resize(static_cast<size_t>(end));
   std::memcpy(Data.data() + Pos, Buffer, static_cast<size_t>(Count));
-  Pos = End;
+  Pos = end;
   return Count;
 }
 

@@ -14,31 +14,31 @@ size_t LastDelimiter(const char* Chars, const std::string& Text) {
 
 // The extension's "." when it follows the last path delimiter, or npos.
 size_t ExtensionDot(const std::string& FileName) {
-  std::string Chars = std::string(".") + PathDelimiters;
-  size_t I = LastDelimiter(Chars.c_str(), FileName);
-  return I != std::string::npos && FileName[I] == '.' ? I : std::string::npos;
+  std::string chars = std::string(".") + PathDelimiters;
+  size_t i = LastDelimiter(chars.c_str(), FileName);
+  return i != std::string::npos && FileName[i] == '.' ? i : std::string::npos;
 }
 
 }  // namespace
 
 std::string ExtractFilePath(const std::string& FileName) {
-  size_t I = LastDelimiter(PathDelimiters, FileName);
-  return I == std::string::npos ? std::string() : FileName.substr(0, I + 1);
+  size_t i = LastDelimiter(PathDelimiters, FileName);
+  return i == std::string::npos ? std::string() : FileName.substr(0, i + 1);
 }
 
 std::string ExtractFileName(const std::string& FileName) {
-  size_t I = LastDelimiter(PathDelimiters, FileName);
-  return I == std::string::npos ? FileName : FileName.substr(I + 1);
+  size_t i = LastDelimiter(PathDelimiters, FileName);
+  return i == std::string::npos ? FileName : FileName.substr(i + 1);
 }
 
 std::string ExtractFileExt(const std::string& FileName) {
-  size_t I = ExtensionDot(FileName);
-  return I == std::string::npos ? std::string() : FileName.substr(I);
+  size_t i = ExtensionDot(FileName);
+  return i == std::string::npos ? std::string() : FileName.substr(i);
 }
 
 std::string ChangeFileExt(const std::string& FileName, const std::string& Extension) {
-  size_t I = ExtensionDot(FileName);
-  return (I == std::string::npos ? FileName : FileName.substr(0, I)) + Extension;
+  size_t i = ExtensionDot(FileName);
+  return (i == std::string::npos ? FileName : FileName.substr(0, i)) + Extension;
 }
 
 std::string IncludeTrailingPathDelimiter(const std::string& Path) {

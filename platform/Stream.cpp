@@ -4,10 +4,10 @@
 #include <algorithm>
 
 int64_t TStream::Size() {
-  int64_t Pos = Seek(0, TSeekOrigin::soCurrent);
-  int64_t End = Seek(0, TSeekOrigin::soEnd);
-  Seek(Pos, TSeekOrigin::soBeginning);
-  return End;
+  int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+  int64_t end = Seek(0, TSeekOrigin::soEnd);
+  Seek(pos, TSeekOrigin::soBeginning);
+  return end;
 }
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
@@ -26,12 +26,12 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
     Count = Source.Size();
   }
   constexpr int64_t MaxBufferSize = 0xF000;
-  std::vector<uint8_t> Buffer(static_cast<size_t>(std::clamp<int64_t>(Count, 1, MaxBufferSize)));
-  for (int64_t Left = Count; Left > 0;) {
-    int64_t N = std::min<int64_t>(Left, MaxBufferSize);
-    Source.ReadBuffer(Buffer.data(), N);
-    WriteBuffer(Buffer.data(), N);
-    Left -= N;
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(Count, 1, MaxBufferSize)));
+  for (int64_t left = Count; left > 0;) {
+    int64_t n = std::min<int64_t>(left, MaxBufferSize);
+    Source.ReadBuffer(buffer.data(), n);
+    WriteBuffer(buffer.data(), n);
+    left -= n;
   }
   return Count;
 }

@@ -11,11 +11,11 @@ SOCKET Native(SocketHandle Handle) { return static_cast<SOCKET>(Handle); }
 }  // namespace
 
 void Startup() {
-  static const bool Started = [] {
+  static const bool started = [] {
     WSADATA data;
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
   }();
-  (void)Started;
+  (void)started;
 }
 
 int LastError() { return WSAGetLastError(); }

@@ -6,13 +6,13 @@
 #include "platform/posix/LocalDosTime.h"
 
 TDateTime Now() {
-  timespec Time{};
-  clock_gettime(CLOCK_REALTIME, &Time);
-  return UnixToLocalDateTime(Time);
+  timespec time{};
+  clock_gettime(CLOCK_REALTIME, &time);
+  return UnixToLocalDateTime(time);
 }
 
 void SleepMs(unsigned Milliseconds) {
-  timespec Left{static_cast<time_t>(Milliseconds / 1000), static_cast<long>(Milliseconds % 1000) * 1000000};
-  while (nanosleep(&Left, &Left) == -1 && errno == EINTR) {
+  timespec left{static_cast<time_t>(Milliseconds / 1000), static_cast<long>(Milliseconds % 1000) * 1000000};
+  while (nanosleep(&left, &left) == -1 && errno == EINTR) {
   }
 }

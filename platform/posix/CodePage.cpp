@@ -25,23 +25,23 @@ public:
   TConverter& operator=(const TConverter&) = delete;
 
   std::string Convert(const std::string& Text) {
-    std::string Result(Text.size() * 4, '\0');  // every CP850 byte becomes at most 3 bytes
-    char* In = const_cast<char*>(Text.data());
-    size_t InLeft = Text.size();
-    char* Out = Result.data();
-    size_t OutLeft = Result.size();
+    std::string result(Text.size() * 4, '\0');  // every CP850 byte becomes at most 3 bytes
+    char* in = const_cast<char*>(Text.data());
+    size_t inLeft = Text.size();
+    char* out = result.data();
+    size_t outLeft = result.size();
     iconv(Cd, nullptr, nullptr, nullptr, nullptr);
-    while (InLeft > 0 && iconv(Cd, &In, &InLeft, &Out, &OutLeft) == static_cast<size_t>(-1)) {
+    while (inLeft > 0 && iconv(Cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
       if (errno != EILSEQ && errno != EINVAL)
         break;
       // A byte the code page does not hold becomes a question mark.
-      ++In;
-      --InLeft;
-      *Out++ = '?';
-      --OutLeft;
+      ++in;
+      --inLeft;
+      *out++ = '?';
+      --outLeft;
     }
-    Result.resize(Result.size() - OutLeft);
-    return Result;
+    result.resize(result.size() - outLeft);
+    return result;
   }
 
 private:
@@ -53,8 +53,8 @@ private:
 std::string OemToAnsi(const std::string& Text) {
   if (IsAscii(Text))
     return Text;
-  thread_local TConverter Converter("UTF-8", "CP850");
-  return Converter.Convert(Text);
+  thread_local TConverter converter("UTF-8", "CP850");
+  return converter.Convert(Text);
 }
 
 std::string Utf8ToAnsi(const std::string& Text) {

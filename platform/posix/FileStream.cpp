@@ -38,32 +38,32 @@ int LockKind(uint16_t Mode) {
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, int Error) {
-  std::string Reason = SystemErrorMessage(Error);
+  std::string reason = SystemErrorMessage(Error);
   if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason, Reason);
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason, Reason);
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
 int OpenLocked(const std::string& FileName, uint16_t Mode) {
-  int Fd = open(FileName.c_str(), AccessFlags(Mode) | O_CLOEXEC, 0666);
-  if (Fd < 0)
+  int fd = open(FileName.c_str(), AccessFlags(Mode) | O_CLOEXEC, 0666);
+  if (fd < 0)
     RaiseOpenError(FileName, Mode, errno);
-  struct stat Info {};
-  int Error = 0;
-  if (fstat(Fd, &Info) != 0)
-    Error = errno;
-  else if (S_ISDIR(Info.st_mode))
-    Error = EISDIR;
-  else if (flock(Fd, LockKind(Mode) | LOCK_NB) != 0)
-    Error = errno;
+  struct stat info {};
+  int error = 0;
+  if (fstat(fd, &info) != 0)
+    error = errno;
+  else if (S_ISDIR(info.st_mode))
+    error = EISDIR;
+  else if (flock(fd, LockKind(Mode) | LOCK_NB) != 0)
+    error = errno;
   // Truncate only once the lock is held, so a refused create loses nothing.
-  else if (Mode == fmCreate && ftruncate(Fd, 0) != 0)
-    Error = errno;
-  if (Error != 0) {
-    close(Fd);
-    RaiseOpenError(FileName, Mode, Error);
+  else if (Mode == fmCreate && ftruncate(fd, 0) != 0)
+    error = errno;
+  if (error != 0) {
+    close(fd);
+    RaiseOpenError(FileName, Mode, error);
   }
-  return Fd;
+  return fd;
 }
 
 int Fd(intptr_t Handle) { return static_cast<int>(Handle); }
@@ -91,36 +91,36 @@ TFileStream::~TFileStream() {
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
-  int64_t Done = 0;
-  while (Done < Count) {
-    ssize_t N = read(Fd(Handle), static_cast<char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
-    if (N < 0 && errno == EINTR)
+  int64_t done = 0;
+  while (done < Count) {
+    ssize_t n = read(Fd(Handle), static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR)
       continue;
-    if (N <= 0)
+    if (n <= 0)
       break;
-    Done += N;
+    done += n;
   }
-  return Done;
+  return done;
 }
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
-  int64_t Done = 0;
-  while (Done < Count) {
-    ssize_t N = write(Fd(Handle), static_cast<const char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
-    if (N < 0 && errno == EINTR)
+  int64_t done = 0;
+  while (done < Count) {
+    ssize_t n = write(Fd(Handle), static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR)
       continue;
-    if (N < 0)
+    if (n < 0)
       LastWriteFailure = SystemErrorMessage(errno);
-    if (N <= 0)
+    if (n <= 0)
       break;
-    Done += N;
+    done += n;
   }
-  return Done;
+  return done;
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  int Whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-  return lseek(Fd(Handle), static_cast<off_t>(Offset), Whence);
+  int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+  return lseek(Fd(Handle), static_cast<off_t>(Offset), whence);
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
@@ -130,11 +130,11 @@ void TFileStream::SetSize(int64_t NewSize) {
 }
 
 bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
-  time_t Time;
-  if (!LocalDosDateTimeToUnix(DosDateTime, Time))
+  time_t time;
+  if (!LocalDosDateTimeToUnix(DosDateTime, time))
     return false;
-  timespec Times[2] = {{0, UTIME_OMIT}, {Time, 0}};
-  return futimens(Fd(Handle), Times) == 0;
+  timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+  return futimens(Fd(Handle), times) == 0;
 }
 
 bool TFileStream::Flush() {

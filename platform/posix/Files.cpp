@@ -29,52 +29,52 @@ std::string WithoutTrailingDelimiter(std::string Path) {
 }
 
 bool ReadsOne(const std::string& SysfsFile) {
-  std::ifstream In(SysfsFile);
-  char C = 0;
-  return In >> C && C == '1';
+  std::ifstream in(SysfsFile);
+  char c = 0;
+  return in >> c && c == '1';
 }
 
 }  // namespace
 
 bool FileExists(const std::string& Path) {
-  struct stat Info {};
-  return StatOf(Path, Info) && !S_ISDIR(Info.st_mode);
+  struct stat info {};
+  return StatOf(Path, info) && !S_ISDIR(info.st_mode);
 }
 
 bool DirectoryExists(const std::string& Path) {
-  struct stat Info {};
-  return StatOf(Path, Info) && S_ISDIR(Info.st_mode);
+  struct stat info {};
+  return StatOf(Path, info) && S_ISDIR(info.st_mode);
 }
 
 uint32_t FileGetAttr(const std::string& Path) {
-  struct stat Info {};
-  if (!StatOf(Path, Info))
+  struct stat info {};
+  if (!StatOf(Path, info))
     return faInvalid;
-  uint32_t Attr = 0;
-  if (S_ISDIR(Info.st_mode))
-    Attr |= faDirectory;
-  if ((Info.st_mode & WriteBits) == 0)
-    Attr |= faReadOnly;
-  return Attr;
+  uint32_t attr = 0;
+  if (S_ISDIR(info.st_mode))
+    attr |= faDirectory;
+  if ((info.st_mode & WriteBits) == 0)
+    attr |= faReadOnly;
+  return attr;
 }
 
 bool IsSymbolicLink(const std::string& Path) {
-  struct stat Info {};
-  return !Path.empty() && lstat(Path.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode);
+  struct stat info {};
+  return !Path.empty() && lstat(Path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
-  struct stat Info {};
-  if (!StatOf(Path, Info))
+  struct stat info {};
+  if (!StatOf(Path, info))
     return false;
-  mode_t Mode = Info.st_mode & 07777;
+  mode_t mode = info.st_mode & 07777;
   if (UnixMode)
-    Mode = (Mode & ~0777) | ((Attr >> 16) & 0777);
+    mode = (mode & ~0777) | ((Attr >> 16) & 0777);
   if (Attr & faReadOnly)
-    Mode &= ~WriteBits;
-  else if (!UnixMode && (Mode & WriteBits) == 0)
-    Mode |= S_IWUSR;
-  return chmod(Path.c_str(), Mode) == 0;
+    mode &= ~WriteBits;
+  else if (!UnixMode && (mode & WriteBits) == 0)
+    mode |= S_IWUSR;
+  return chmod(Path.c_str(), mode) == 0;
 }
 
 bool DeleteFile(const std::string& Path) {
@@ -86,65 +86,65 @@ bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
 }
 
 bool ForceDirectories(const std::string& Path) {
-  std::string Dir = WithoutTrailingDelimiter(Path);
-  if (Dir.empty())
+  std::string dir = WithoutTrailingDelimiter(Path);
+  if (dir.empty())
     return false;
-  if (DirectoryExists(Dir))
+  if (DirectoryExists(dir))
     return true;
-  std::string Parent = ExtractFilePath(Dir);
-  if (!Parent.empty() && Parent != Dir && !ForceDirectories(Parent))
+  std::string parent = ExtractFilePath(dir);
+  if (!parent.empty() && parent != dir && !ForceDirectories(parent))
     return false;
-  return mkdir(Dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(Dir));
+  return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(dir));
 }
 
 std::string GetCurrentDir() {
-  char Buffer[PATH_MAX];
-  return getcwd(Buffer, sizeof Buffer) ? Buffer : "";
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
 std::string ExecutablePath() {
-  char Buffer[PATH_MAX];
-  ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-  return N > 0 ? std::string(Buffer, static_cast<size_t>(N)) : std::string();
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
 int32_t FileAge(const std::string& Path) {
-  struct stat Info {};
-  if (!StatOf(Path, Info) || S_ISDIR(Info.st_mode))
+  struct stat info {};
+  if (!StatOf(Path, info) || S_ISDIR(info.st_mode))
     return -1;
-  return UnixToLocalDosDateTime(Info.st_mtim.tv_sec);
+  return UnixToLocalDosDateTime(info.st_mtim.tv_sec);
 }
 
 bool FileAgeDateTime(const std::string& Path, TDateTime& Result) {
-  struct stat Info {};
-  if (!StatOf(Path, Info) || S_ISDIR(Info.st_mode))
+  struct stat info {};
+  if (!StatOf(Path, info) || S_ISDIR(info.st_mode))
     return false;
-  Result = UnixToLocalDateTime(Info.st_mtim);
+  Result = UnixToLocalDateTime(info.st_mtim);
   return true;
 }
 
 bool FileSetDate(const std::string& Path, int32_t DosDateTime) {
-  time_t Time;
-  if (Path.empty() || !LocalDosDateTimeToUnix(DosDateTime, Time))
+  time_t time;
+  if (Path.empty() || !LocalDosDateTimeToUnix(DosDateTime, time))
     return false;
-  timespec Times[2] = {{0, UTIME_OMIT}, {Time, 0}};
-  return utimensat(AT_FDCWD, Path.c_str(), Times, 0) == 0;
+  timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+  return utimensat(AT_FDCWD, Path.c_str(), times, 0) == 0;
 }
 
 bool IsRemovableDrive(const std::string& Path) {
   // A path that does not exist yet lies on the device of its nearest existing folder.
-  std::string Probe = Path.empty() ? "." : Path;
-  struct stat Info {};
-  while (stat(Probe.c_str(), &Info) != 0) {
-    std::string Parent = WithoutTrailingDelimiter(ExtractFilePath(WithoutTrailingDelimiter(Probe)));
-    if (Parent.empty())
-      Parent = ".";
-    if (Parent == Probe)
+  std::string probe = Path.empty() ? "." : Path;
+  struct stat info {};
+  while (stat(probe.c_str(), &info) != 0) {
+    std::string parent = WithoutTrailingDelimiter(ExtractFilePath(WithoutTrailingDelimiter(probe)));
+    if (parent.empty())
+      parent = ".";
+    if (parent == probe)
       return false;
-    Probe = Parent;
+    probe = parent;
   }
-  std::string Device = "/sys/dev/block/" + std::to_string(major(Info.st_dev)) + ":" +
-                       std::to_string(minor(Info.st_dev));
+  std::string device = "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" +
+                       std::to_string(minor(info.st_dev));
   // A partition's flag is held by the whole disk, its parent in sysfs.
-  return ReadsOne(Device + "/removable") || ReadsOne(Device + "/../removable");
+  return ReadsOne(device + "/removable") || ReadsOne(device + "/../removable");
 }

@@ -8,17 +8,17 @@ namespace {
 
 // The user's LC_TIME locale is looked up on its own, leaving the process's locale untouched.
 TFormatSettings LoadFromLocale() {
-  locale_t Locale = newlocale(LC_TIME_MASK, "", nullptr);
-  if (Locale == nullptr)
+  locale_t locale = newlocale(LC_TIME_MASK, "", nullptr);
+  if (locale == nullptr)
     return FormatSettingsFromStrftime("%m/%d/%y");  // the C locale's picture
-  TFormatSettings Result = FormatSettingsFromStrftime(nl_langinfo_l(D_FMT, Locale));
-  freelocale(Locale);
-  return Result;
+  TFormatSettings result = FormatSettingsFromStrftime(nl_langinfo_l(D_FMT, locale));
+  freelocale(locale);
+  return result;
 }
 
 }  // namespace
 
 TFormatSettings& FormatSettings() {
-  static TFormatSettings Settings = LoadFromLocale();
-  return Settings;
+  static TFormatSettings settings = LoadFromLocale();
+  return settings;
 }

@@ -5,13 +5,13 @@
 #include <string>
 
 uint64_t AvailablePhysicalMemory() {
-  std::ifstream MemInfo("/proc/meminfo");
-  std::string Key;
-  uint64_t KiB = 0;
-  while (MemInfo >> Key >> KiB) {
-    if (Key == "MemAvailable:")
-      return KiB * 1024;
-    MemInfo.ignore(256, '\n');
+  std::ifstream memInfo("/proc/meminfo");
+  std::string key;
+  uint64_t kib = 0;
+  while (memInfo >> key >> kib) {
+    if (key == "MemAvailable:")
+      return kib * 1024;
+    memInfo.ignore(256, '\n');
   }
   return 0;
 }

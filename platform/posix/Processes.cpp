@@ -45,10 +45,10 @@ std::string BaseName(const std::string& Path) {
 bool HasEnded(const std::string& Dir) {
   std::ifstream in(Dir + "/stat");
   const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t name_end = stat.rfind(") ");
-  if (name_end == std::string::npos || name_end + 2 >= stat.size())
+  const size_t nameEnd = stat.rfind(") ");
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size())
     return true;
-  const char state = stat[name_end + 2];
+  const char state = stat[nameEnd + 2];
   return state == 'Z' || state == 'X';
 }
 

@@ -4,11 +4,11 @@
 #include "platform/DateTime.h"
 
 TDateTime Now() {
-  SYSTEMTIME Local;
-  GetLocalTime(&Local);
-  TDateTime Day = 0;
-  TryEncodeDate(Local.wYear, Local.wMonth, Local.wDay, Day);
-  return Day + EncodeTime(Local.wHour, Local.wMinute, Local.wSecond, Local.wMilliseconds);
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  TDateTime day = 0;
+  TryEncodeDate(local.wYear, local.wMonth, local.wDay, day);
+  return day + EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
 }
 
 void SleepMs(unsigned Milliseconds) {

@@ -9,9 +9,9 @@
 std::string OemToAnsi(const std::string& Text) {
   if (Text.empty())
     return Text;
-  std::string Result(Text.size(), '\0');
-  OemToCharBuffA(Text.data(), Result.data(), static_cast<DWORD>(Text.size()));
-  return Result;
+  std::string result(Text.size(), '\0');
+  OemToCharBuffA(Text.data(), result.data(), static_cast<DWORD>(Text.size()));
+  return result;
 }
 
 namespace {
@@ -20,13 +20,13 @@ namespace {
 std::string Recode(const std::string& Text, UINT From, UINT To) {
   if (Text.empty())
     return Text;
-  int Wide = MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-  std::wstring Buffer(static_cast<size_t>(Wide), L'\0');
-  MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), Buffer.data(), Wide);
-  int Narrow = WideCharToMultiByte(To, 0, Buffer.data(), Wide, nullptr, 0, nullptr, nullptr);
-  std::string Result(static_cast<size_t>(Narrow), '\0');
-  WideCharToMultiByte(To, 0, Buffer.data(), Wide, Result.data(), Narrow, nullptr, nullptr);
-  return Result;
+  int wide = MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+  std::wstring buffer(static_cast<size_t>(wide), L'\0');
+  MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), buffer.data(), wide);
+  int narrow = WideCharToMultiByte(To, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<size_t>(narrow), '\0');
+  WideCharToMultiByte(To, 0, buffer.data(), wide, result.data(), narrow, nullptr, nullptr);
+  return result;
 }
 
 }  // namespace

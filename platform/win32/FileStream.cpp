@@ -31,20 +31,20 @@ DWORD ShareOf(uint16_t Mode) {
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, DWORD Error) {
-  std::string Reason = SystemErrorMessage(Error);
+  std::string reason = SystemErrorMessage(Error);
   if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + Reason, Reason);
-  throw EFOpenError("Cannot open file \"" + FileName + "\". " + Reason, Reason);
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
+  throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
 intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {
   // Creating through a link planted at the path would write the new file elsewhere.
   if (Mode == fmCreate && IsSymbolicLink(FileName))
     RaiseOpenError(FileName, Mode, ERROR_CANT_ACCESS_FILE);
-  HANDLE File = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr,
+  HANDLE file = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr,
                             Mode == fmCreate ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (File != INVALID_HANDLE_VALUE)
-    return reinterpret_cast<intptr_t>(File);
+  if (file != INVALID_HANDLE_VALUE)
+    return reinterpret_cast<intptr_t>(file);
   RaiseOpenError(FileName, Mode, GetLastError());
 }
 
@@ -60,38 +60,38 @@ TFileStream::~TFileStream() {
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
-  int64_t Done = 0;
-  while (Done < Count) {
-    DWORD Chunk = static_cast<DWORD>(Count - Done > 0x40000000 ? 0x40000000 : Count - Done), N = 0;
-    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + Done, Chunk, &N, nullptr) || N == 0)
+  int64_t done = 0;
+  while (done < Count) {
+    DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
+    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, nullptr) || n == 0)
       break;
-    Done += N;
+    done += n;
   }
-  return Done;
+  return done;
 }
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
-  int64_t Done = 0;
-  while (Done < Count) {
-    DWORD Chunk = static_cast<DWORD>(Count - Done > 0x40000000 ? 0x40000000 : Count - Done), N = 0;
-    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + Done, Chunk, &N, nullptr)) {
+  int64_t done = 0;
+  while (done < Count) {
+    DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
+    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + done, chunk, &n, nullptr)) {
       LastWriteFailure = SystemErrorMessage(GetLastError());
       break;
     }
-    if (N == 0)
+    if (n == 0)
       break;
-    Done += N;
+    done += n;
   }
-  return Done;
+  return done;
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  DWORD Method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT : FILE_END;
-  LARGE_INTEGER Distance, Result;
-  Distance.QuadPart = Offset;
-  if (!SetFilePointerEx(Native(Handle), Distance, &Result, Method))
+  DWORD method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT : FILE_END;
+  LARGE_INTEGER distance, result;
+  distance.QuadPart = Offset;
+  if (!SetFilePointerEx(Native(Handle), distance, &result, method))
     return -1;
-  return Result.QuadPart;
+  return result.QuadPart;
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
@@ -100,8 +100,8 @@ void TFileStream::SetSize(int64_t NewSize) {
 }
 
 bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
-  FILETIME Time;
-  return LocalDosDateTimeToFileTime(DosDateTime, Time) && SetFileTime(Native(Handle), nullptr, nullptr, &Time);
+  FILETIME time;
+  return LocalDosDateTimeToFileTime(DosDateTime, time) && SetFileTime(Native(Handle), nullptr, nullptr, &time);
 }
 
 bool TFileStream::Flush() {

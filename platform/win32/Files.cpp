@@ -28,13 +28,13 @@ std::string WithoutTrailingDelimiter(std::string Path) {
 }  // namespace
 
 bool FileExists(const std::string& Path) {
-  WIN32_FILE_ATTRIBUTE_DATA Data;
-  return FileData(Path, Data);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return FileData(Path, data);
 }
 
 bool DirectoryExists(const std::string& Path) {
-  DWORD Attr = Path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(Path.c_str());
-  return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY);
+  DWORD attr = Path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(Path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 uint32_t FileGetAttr(const std::string& Path) {
@@ -42,8 +42,8 @@ uint32_t FileGetAttr(const std::string& Path) {
 }
 
 bool IsSymbolicLink(const std::string& Path) {
-  const uint32_t Attr = FileGetAttr(Path);
-  return Attr != faInvalid && (Attr & FILE_ATTRIBUTE_REPARSE_POINT);
+  const uint32_t attr = FileGetAttr(Path);
+  return attr != faInvalid && (attr & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
@@ -60,62 +60,62 @@ bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
 }
 
 bool ForceDirectories(const std::string& Path) {
-  std::string Dir = WithoutTrailingDelimiter(Path);
-  if (Dir.empty())
+  std::string dir = WithoutTrailingDelimiter(Path);
+  if (dir.empty())
     return false;
-  if (DirectoryExists(Dir) || Dir.size() <= ExtractFileDrive(Dir).size())
-    return DirectoryExists(IncludeTrailingPathDelimiter(Dir));
-  std::string Parent = ExtractFilePath(Dir);
-  if (!Parent.empty() && Parent != Dir && !ForceDirectories(Parent))
+  if (DirectoryExists(dir) || dir.size() <= ExtractFileDrive(dir).size())
+    return DirectoryExists(IncludeTrailingPathDelimiter(dir));
+  std::string parent = ExtractFilePath(dir);
+  if (!parent.empty() && parent != dir && !ForceDirectories(parent))
     return false;
-  return CreateDirectoryA(Dir.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(Dir));
+  return CreateDirectoryA(dir.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(dir));
 }
 
 std::string GetCurrentDir() {
-  char Buffer[MAX_PATH + 1];
-  DWORD Length = GetCurrentDirectoryA(sizeof Buffer, Buffer);
-  return Length > 0 && Length < sizeof Buffer ? std::string(Buffer, Length) : std::string();
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
 std::string ExecutablePath() {
-  char Buffer[MAX_PATH + 1];
-  DWORD Length = GetModuleFileNameA(nullptr, Buffer, sizeof Buffer);
-  return std::string(Buffer, Length);
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  return std::string(buffer, length);
 }
 
 int32_t FileAge(const std::string& Path) {
-  WIN32_FILE_ATTRIBUTE_DATA Data;
-  return FileData(Path, Data) ? FileTimeToLocalDosDateTime(Data.ftLastWriteTime) : -1;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return FileData(Path, data) ? FileTimeToLocalDosDateTime(data.ftLastWriteTime) : -1;
 }
 
 bool FileAgeDateTime(const std::string& Path, TDateTime& Result) {
-  WIN32_FILE_ATTRIBUTE_DATA Data;
-  if (!FileData(Path, Data))
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!FileData(Path, data))
     return false;
-  Result = FileTimeToLocalDateTime(Data.ftLastWriteTime);
+  Result = FileTimeToLocalDateTime(data.ftLastWriteTime);
   return true;
 }
 
 bool FileSetDate(const std::string& Path, int32_t DosDateTime) {
-  FILETIME Time;
-  if (!LocalDosDateTimeToFileTime(DosDateTime, Time))
+  FILETIME time;
+  if (!LocalDosDateTimeToFileTime(DosDateTime, time))
     return false;
-  HANDLE File = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE file = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (File == INVALID_HANDLE_VALUE)
+  if (file == INVALID_HANDLE_VALUE)
     return false;
-  bool Done = SetFileTime(File, nullptr, nullptr, &Time);
-  CloseHandle(File);
-  return Done;
+  bool done = SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+  return done;
 }
 
 bool IsRemovableDrive(const std::string& Path) {
-  std::string Drive = ExtractFileDrive(Path);
-  if (Drive.size() == 2 && Drive[1] == ':') {
-    char Letter = static_cast<char>(std::toupper(static_cast<unsigned char>(Drive[0])));
-    if (Letter == 'A' || Letter == 'B')
+  std::string drive = ExtractFileDrive(Path);
+  if (drive.size() == 2 && drive[1] == ':') {
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+    if (letter == 'A' || letter == 'B')
       return true;
   }
-  std::string Root = Drive.empty() ? std::string() : IncludeTrailingPathDelimiter(Drive);
-  return GetDriveTypeA(Root.empty() ? nullptr : Root.c_str()) == DRIVE_REMOVABLE;
+  std::string root = drive.empty() ? std::string() : IncludeTrailingPathDelimiter(drive);
+  return GetDriveTypeA(root.empty() ? nullptr : root.c_str()) == DRIVE_REMOVABLE;
 }

@@ -6,9 +6,9 @@
 namespace {
 
 std::string LocaleText(LCTYPE Type, const char* Default) {
-  char Buffer[128];
-  int Length = GetLocaleInfoA(LOCALE_USER_DEFAULT, Type, Buffer, sizeof Buffer);
-  return Length > 1 ? std::string(Buffer, static_cast<size_t>(Length - 1)) : Default;
+  char buffer[128];
+  int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, Type, buffer, sizeof buffer);
+  return length > 1 ? std::string(buffer, static_cast<size_t>(length - 1)) : Default;
 }
 
 TFormatSettings LoadFromLocale() {
@@ -18,6 +18,6 @@ TFormatSettings LoadFromLocale() {
 }  // namespace
 
 TFormatSettings& FormatSettings() {
-  static TFormatSettings Settings = LoadFromLocale();
-  return Settings;
+  static TFormatSettings settings = LoadFromLocale();
+  return settings;
 }

@@ -5,35 +5,35 @@ namespace {
 
 // Uses the summer-time rule of the date itself, not of today.
 bool ToLocalSystemTime(const FILETIME& Time, SYSTEMTIME& Local) {
-  SYSTEMTIME Utc;
-  return FileTimeToSystemTime(&Time, &Utc) && SystemTimeToTzSpecificLocalTime(nullptr, &Utc, &Local);
+  SYSTEMTIME utc;
+  return FileTimeToSystemTime(&Time, &utc) && SystemTimeToTzSpecificLocalTime(nullptr, &utc, &Local);
 }
 
 }  // namespace
 
 bool LocalDosDateTimeToFileTime(int32_t DosDateTime, FILETIME& Result) {
-  uint32_t Packed = static_cast<uint32_t>(DosDateTime);
-  FILETIME LocalFileTime;
-  SYSTEMTIME Local, Utc;
-  return DosDateTimeToFileTime(static_cast<WORD>(Packed >> 16), static_cast<WORD>(Packed & 0xFFFF), &LocalFileTime) &&
-         FileTimeToSystemTime(&LocalFileTime, &Local) && TzSpecificLocalTimeToSystemTime(nullptr, &Local, &Utc) &&
-         SystemTimeToFileTime(&Utc, &Result);
+  uint32_t packed = static_cast<uint32_t>(DosDateTime);
+  FILETIME localFileTime;
+  SYSTEMTIME local, utc;
+  return DosDateTimeToFileTime(static_cast<WORD>(packed >> 16), static_cast<WORD>(packed & 0xFFFF), &localFileTime) &&
+         FileTimeToSystemTime(&localFileTime, &local) && TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
+         SystemTimeToFileTime(&utc, &Result);
 }
 
 int32_t FileTimeToLocalDosDateTime(const FILETIME& Time) {
-  SYSTEMTIME Local;
-  FILETIME LocalFileTime;
-  WORD DatePart, TimePart;
-  if (!ToLocalSystemTime(Time, Local) || !SystemTimeToFileTime(&Local, &LocalFileTime) ||
-      !FileTimeToDosDateTime(&LocalFileTime, &DatePart, &TimePart))
+  SYSTEMTIME local;
+  FILETIME localFileTime;
+  WORD datePart, timePart;
+  if (!ToLocalSystemTime(Time, local) || !SystemTimeToFileTime(&local, &localFileTime) ||
+      !FileTimeToDosDateTime(&localFileTime, &datePart, &timePart))
     return -1;
-  return static_cast<int32_t>(static_cast<uint32_t>(DatePart) << 16 | TimePart);
+  return static_cast<int32_t>(static_cast<uint32_t>(datePart) << 16 | timePart);
 }
 
 TDateTime FileTimeToLocalDateTime(const FILETIME& Time) {
-  SYSTEMTIME Local;
-  TDateTime Day = 0;
-  if (!ToLocalSystemTime(Time, Local) || !TryEncodeDate(Local.wYear, Local.wMonth, Local.wDay, Day))
+  SYSTEMTIME local;
+  TDateTime day = 0;
+  if (!ToLocalSystemTime(Time, local) || !TryEncodeDate(local.wYear, local.wMonth, local.wDay, day))
     return 0;
-  return Day + EncodeTime(Local.wHour, Local.wMinute, Local.wSecond, Local.wMilliseconds);
+  return day + EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
 }

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 uint64_t AvailablePhysicalMemory() {
-  MEMORYSTATUSEX Status{};
-  Status.dwLength = sizeof Status;
-  return GlobalMemoryStatusEx(&Status) ? Status.ullAvailPhys : 0;
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
 }

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "sign") == 0)
       return SignArchive(argv[2], argv[3]);
     return Usage();
-  } catch (const std::exception& Failure) {
-    std::fprintf(stderr, "velanto-sign: %s\n", Failure.what());
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "velanto-sign: %s\n", failure.what());
     return 1;
   }
 }
