@@ -9,17 +9,24 @@ class TDialogQuestions : public IXAQuestions {
 public:
   TXAOverwriteAnswer AskOverwrite(const std::string& Text) override {
     switch (Dialogs().MessageDlg(Text, mtConfirmation, {mbYes, mbNo, mbNoToAll, mbYesToAll})) {
-    case mrYes: return oaYes;
-    case mrYesToAll: return oaYesToAll;
-    case mrNoToAll: return oaNoToAll;
-    default: return oaNo;
+      case mrYes:
+        return oaYes;
+      case mrYesToAll:
+        return oaYesToAll;
+      case mrNoToAll:
+        return oaNoToAll;
+      default:
+        return oaNo;
     }
   }
   TXAAction AskFailureAction(const std::string& Text) override {
     switch (Dialogs().MessageDlg(Text, mtConfirmation, {mbAbort, mbRetry, mbIgnore})) {
-    case mrRetry: return fxaRetry;
-    case mrIgnore: return fxaIgnore;
-    default: return fxaAbort;
+      case mrRetry:
+        return fxaRetry;
+      case mrIgnore:
+        return fxaIgnore;
+      default:
+        return fxaAbort;
     }
   }
   bool AskPassword(const std::string& Title, const std::string& Prompt, std::string& Password) override {

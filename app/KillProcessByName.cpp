@@ -10,11 +10,9 @@ namespace {
 char UpperAsciiLetter(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
 
 bool SameNameIgnoringAsciiCase(const std::string& A, const std::string& B) {
-  if (A.size() != B.size())
-    return false;
+  if (A.size() != B.size()) return false;
   for (std::string::size_type i = 0; i < A.size(); ++i)
-    if (UpperAsciiLetter(A[i]) != UpperAsciiLetter(B[i]))
-      return false;
+    if (UpperAsciiLetter(A[i]) != UpperAsciiLetter(B[i])) return false;
   return true;
 }
 
@@ -22,10 +20,8 @@ bool SameNameIgnoringAsciiCase(const std::string& A, const std::string& B) {
 
 bool KillProcessByName(const std::string& Name) {
   std::vector<TProcessEntry> processes;
-  if (!TakeProcessSnapshot(processes))
-    return false;
+  if (!TakeProcessSnapshot(processes)) return false;
   for (const TProcessEntry& process : processes)
-    if (SameNameIgnoringAsciiCase(process.ExeFile, Name))
-      return TerminateProcessById(process.ProcessID);
+    if (SameNameIgnoringAsciiCase(process.ExeFile, Name)) return TerminateProcessById(process.ProcessID);
   return false;
 }

@@ -23,12 +23,10 @@ private:
 
 std::optional<TEd25519PublicKey> KeyFromHex(const std::string& Hex) {
   TEd25519PublicKey key;
-  if (Hex.size() != key.size() * 2)
-    return std::nullopt;
+  if (Hex.size() != key.size() * 2) return std::nullopt;
   for (size_t at = 0; at < key.size(); ++at) {
     const std::string digits = Hex.substr(at * 2, 2);
-    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return std::nullopt;
+    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
     key[at] = static_cast<uint8_t>(std::stoul(digits, nullptr, 16));
   }
   return key;
@@ -42,8 +40,7 @@ std::optional<TEd25519Signature> FetchSignature(TIdHTTP& Http, const std::string
     return std::nullopt;
   }
   TEd25519Signature signature;
-  if (reply.Size() != int64_t(signature.size()))
-    return std::nullopt;
+  if (reply.Size() != int64_t(signature.size())) return std::nullopt;
   std::copy(reply.Memory(), reply.Memory() + signature.size(), signature.begin());
   return signature;
 }
@@ -51,12 +48,10 @@ std::optional<TEd25519Signature> FetchSignature(TIdHTTP& Http, const std::string
 }  // namespace
 
 bool ReleaseIsTrusted(TIdHTTP& Http, const TUpdateSettings& Settings) {
-  if (Settings.ReleasePublicKey.empty())
-    return true;
+  if (Settings.ReleasePublicKey.empty()) return true;
   const std::optional<TEd25519PublicKey> key = KeyFromHex(Settings.ReleasePublicKey);
   const std::optional<TEd25519Signature> signature = FetchSignature(Http, Settings.ArchiveUrl + ".sig");
-  if (!key || !signature)
-    return false;
+  if (!key || !signature) return false;
   try {
     TFileStream archive(Settings.ArchivePath, fmOpenRead | fmShareDenyWrite);
     return Ed25519Verify(*key, *signature, archive);

@@ -17,7 +17,8 @@ TForm1::TForm1(TComponent* AOwner, const std::string& AExecutablePath)
 
 namespace {
 
-template <class T> T* Place(T* Control, int Left, int Top, int Width, int Height, const std::string& Caption) {
+template <class T>
+T* Place(T* Control, int Left, int Top, int Width, int Height, const std::string& Caption) {
   Control->SetBounds(Left, Top, Width, Height);
   Control->SetCaption(Caption);
   return Control;

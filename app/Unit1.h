@@ -50,8 +50,8 @@ public:
   void Button2Click(TObject* Sender);
   void FormCreate(TObject* Sender);
   void Button3Click(TObject* Sender);
-  void Xanarc1FileProgress(TObject* Sender, const std::string& FileName, double Progress,
-                           TXAProcessOperation Operation, TXAProgressPhase ProgressPhase, bool& Cancel);
+  void Xanarc1FileProgress(TObject* Sender, const std::string& FileName, double Progress, TXAProcessOperation Operation,
+                           TXAProgressPhase ProgressPhase, bool& Cancel);
   void Button5Click(TObject* Sender);
 
   // Formed by FormCreate, read by the version check and the update sequence.

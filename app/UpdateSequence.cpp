@@ -77,8 +77,7 @@ void TForm1::BitBtn1Click(TObject*) {
   Label1->SetCaption("Mise à jour de " + name + " terminée.");
   SleepMs(StepPauseMs);
   ShellOpen(Settings.TargetPath());
-  if (FileExists(Settings.ArchivePath))
-    DeleteFile(Settings.ArchivePath);
+  if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
   BitBtn1->SetEnabled(true);
   Dialogs().ShowMessage("La mise à jour de " + name + " est terminée et installée." + "\r" + "\n" + name +
                         " à été redémarré automatiquement.");
@@ -93,8 +92,8 @@ void TForm1::Button3Click(TObject*) {
   Xanarc1->CloseArchive();
 }
 
-void TForm1::Xanarc1FileProgress(TObject*, const std::string&, double Progress, TXAProcessOperation,
-                                 TXAProgressPhase, bool&) {
+void TForm1::Xanarc1FileProgress(TObject*, const std::string&, double Progress, TXAProcessOperation, TXAProgressPhase,
+                                 bool&) {
   ProgressBar->SetRange(0, 100);
   ProgressBar->SetPosition(static_cast<int64_t>(Progress));
 }

@@ -10,8 +10,7 @@ namespace {
 constexpr int64_t MaxVersionPageSize = 1 << 20;
 
 std::string MissingTargetText(const TUpdateSettings& Settings) {
-  return "La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName +
-         " sur votre ordinateur.";
+  return "La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName + " sur votre ordinateur.";
 }
 
 }  // namespace
@@ -65,11 +64,9 @@ void TForm1::LoadMemoFromMemoryStream(TMemo* Memo, TMemoryStream* Stream) {
   size_t start = 0;
   while (start < end) {
     size_t stop = start;
-    while (stop < end && data[stop] != '\r' && data[stop] != '\n')
-      ++stop;
+    while (stop < end && data[stop] != '\r' && data[stop] != '\n') ++stop;
     lines.Add(std::string(data + start, stop - start));
     start = stop + 1;
-    if (stop + 1 < end && data[stop] == '\r' && data[stop + 1] == '\n')
-      ++start;
+    if (stop + 1 < end && data[stop] == '\r' && data[stop + 1] == '\n') ++start;
   }
 }

@@ -14,22 +14,19 @@ void TXABaseArchiver::FireProgress(TXAProgressPhase Phase, const std::function<v
   if (Phase == ppEnd) Run.CancelRequested = Run.CancelRequested || requested;
 }
 
-void TXABaseArchiver::DoOverallProgress(TXAProcessOperation Operation, TXAProgressPhase Phase,
-                                        double Progress) {
+void TXABaseArchiver::DoOverallProgress(TXAProcessOperation Operation, TXAProgressPhase Phase, double Progress) {
   if (!OnOverallProgress) return FireProgress(Phase, nullptr);
   FireProgress(Phase, [&](bool& Cancel) { OnOverallProgress(this, Progress, Operation, Phase, Cancel); });
 }
 
-void TXABaseArchiver::DoFileProgress(const std::string& FileName, TXAProcessOperation Operation,
-                                     double Progress, TXAProgressPhase Phase) {
+void TXABaseArchiver::DoFileProgress(const std::string& FileName, TXAProcessOperation Operation, double Progress,
+                                     TXAProgressPhase Phase) {
   if (!OnFileProgress) return FireProgress(Phase, nullptr);
-  FireProgress(Phase, [&](bool& Cancel) {
-    OnFileProgress(this, ToPathDelim(FileName), Progress, Operation, Phase, Cancel);
-  });
+  FireProgress(Phase,
+               [&](bool& Cancel) { OnFileProgress(this, ToPathDelim(FileName), Progress, Operation, Phase, Cancel); });
 }
 
-void TXABaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName,
-                                         bool& Confirm) {
+void TXABaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm) {
   Confirm = false;
   if (OnConfirmOverwrite) {
     OnConfirmOverwrite(this, SourceFileName, DestFileName, Confirm);
@@ -38,15 +35,14 @@ void TXABaseArchiver::DoConfirmOverwrite(const std::string& SourceFileName, std:
   Confirm = AskOverwrite(Questions(), SourceFileName, DestFileName, Options.OverwriteMode);
 }
 
-void TXABaseArchiver::DoConfirmProcessFile(const std::string& FileName, TXAProcessOperation Operation,
-                                           bool& Confirm) {
+void TXABaseArchiver::DoConfirmProcessFile(const std::string& FileName, TXAProcessOperation Operation, bool& Confirm) {
   Confirm = true;
   if (OnConfirmProcessFile) OnConfirmProcessFile(this, FileName, Operation, Confirm);
 }
 
 void TXABaseArchiver::DoProcessFileFailure(const std::string& FileName, TXAProcessOperation Operation,
-                                           int32_t NativeError, int32_t ErrorCode,
-                                           const std::string& ErrorMessage, TXAAction& Action) {
+                                           int32_t NativeError, int32_t ErrorCode, const std::string& ErrorMessage,
+                                           TXAAction& Action) {
   Action = fxaIgnore;
   if (OnProcessFileFailure) {
     OnProcessFileFailure(this, FileName, Operation, NativeError, ErrorCode, ErrorMessage, Action);

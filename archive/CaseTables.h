@@ -21,7 +21,7 @@ public:
   std::array<uint8_t, 256> Rank{};         // collation rank of each value
   std::array<uint8_t, 256> RankInverse{};  // the value holding each rank
   bool RanksDistinct = false;
-  std::array<uint8_t, 256> UpperRank{};    // by rank: the rank of the upper-case form
+  std::array<uint8_t, 256> UpperRank{};  // by rank: the rank of the upper-case form
 
 private:
   // When ranks tie, pairs the platform's case-insensitive comparison calls equal.

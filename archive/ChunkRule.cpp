@@ -36,7 +36,7 @@ uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint64_t Unpacked, uint64_t Pack
   const uint64_t t = uint64_t(ChunkSize) + uint64_t(ChunkSize) / 2 + 12 + 255;
   // No packed bytes: no ratio.
   const uint32_t ratio = uint32_t(std::min<uint64_t>(Packed ? Unpacked / Packed : 0, UINT32_MAX));
-  const uint32_t r = ratio + 1;                                  // wraps to 0 like the 32-bit sum
+  const uint32_t r = ratio + 1;  // wraps to 0 like the 32-bit sum
   const uint64_t n = (t * r) & ~uint64_t(0xFF);
   if (n == 0) return 0;
   // The power of two nearest on a log scale: 2^(k+1) once n passes 2^k * sqrt(2).
@@ -46,7 +46,6 @@ uint64_t ChunkOutputEstimate(int64_t ChunkSize, uint64_t Unpacked, uint64_t Pack
 
 int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint64_t Unpacked, uint64_t Packed) {
   int64_t size = std::min(ChunkLimit, Remaining);
-  while (size >= SmallestHalvedChunk && ChunkOutputEstimate(size, Unpacked, Packed) >= MemoryLimit)
-    size /= 2;
+  while (size >= SmallestHalvedChunk && ChunkOutputEstimate(size, Unpacked, Packed) >= MemoryLimit) size /= 2;
   return size;
 }

@@ -24,26 +24,26 @@ std::unique_ptr<TDecompressor> MakeStoredDecompressor() { return std::make_uniqu
 // are here.
 std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, [[maybe_unused]] const TDecompressorItem& Item) {
   switch (Method) {
-  case MethodStored:
-    return MakeStoredDecompressor();
-  case MethodDeflated:
-    return MakeInflateDecompressor();
+    case MethodStored:
+      return MakeStoredDecompressor();
+    case MethodDeflated:
+      return MakeInflateDecompressor();
 #if VELANTO_WITH_BZIP2
-  case MethodBzip2:
-    return MakeBzip2Decoder();
+    case MethodBzip2:
+      return MakeBzip2Decoder();
 #endif
 #if VELANTO_WITH_LZMA
-  case MethodLzma:
-    return MakeLzmaDecoder(Item);
-  case MethodXz:
-    return MakeXzDecoder();
+    case MethodLzma:
+      return MakeLzmaDecoder(Item);
+    case MethodXz:
+      return MakeXzDecoder();
 #endif
 #if VELANTO_WITH_ZSTD
-  case MethodZstandard:
-    return MakeZstandardDecoder();
+    case MethodZstandard:
+      return MakeZstandardDecoder();
 #endif
-  default:
-    return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -13,16 +13,16 @@ bool AskOverwrite(IXAQuestions& Questions, const std::string& SourceFileName, co
                   TXAOverwriteMode& Mode) {
   const std::string text = "Overwrite file \"" + DestFileName + "\" with \"" + SourceFileName + "\"";
   switch (Questions.AskOverwrite(text)) {
-  case oaYes:
-    return true;
-  case oaYesToAll:
-    Mode = omAlways;
-    return true;
-  case oaNoToAll:
-    Mode = omNever;
-    return false;
-  default:
-    return false;
+    case oaYes:
+      return true;
+    case oaYesToAll:
+      Mode = omAlways;
+      return true;
+    case oaNoToAll:
+      Mode = omNever;
+      return false;
+    default:
+      return false;
   }
 }
 

@@ -9,8 +9,7 @@ void TXABaseArchiver::PrepareExtraction(const std::string& FileMask, int32_t Sea
   SelectItems(FileMask, SearchAttr, ExclusionMask);
 }
 
-void TXABaseArchiver::ExtractFiles(const std::string& FileMask, int32_t SearchAttr,
-                                   const std::string& ExclusionMask) {
+void TXABaseArchiver::ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask) {
   PrepareExtraction(FileMask, SearchAttr, ExclusionMask);
   ProcessFiles(poExtract);
 }

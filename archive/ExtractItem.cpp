@@ -21,8 +21,7 @@ constexpr uint32_t UnixFileTypeMask = 0170000;
 constexpr uint32_t UnixRegularFile = 0100000;
 
 bool IsFolderItem(const TDirItem& Item) {
-  return (Item.ExternalAttr & faDirectory) != 0 ||
-         (!Item.StoredName.empty() && Item.StoredName.back() == '/');
+  return (Item.ExternalAttr & faDirectory) != 0 || (!Item.StoredName.empty() && Item.StoredName.back() == '/');
 }
 
 bool MadeOnUnix(const TDirItem& Item) { return (Item.MadeByVersion >> 8) == 3; }
@@ -77,19 +76,19 @@ bool ShouldReplace(TXABaseArchiver& A, const TDirItem& Item, const std::string& 
                    uint32_t ExistingAttr) {
   if (!A.Options.ReplaceReadOnly && (ExistingAttr & faReadOnly) != 0) return false;
   switch (A.Options.OverwriteMode) {
-  case omPrompt: {
-    bool confirm = false;
-    A.DoConfirmOverwrite(Name, Path, confirm);
-    return confirm;
-  }
-  case omAlways:
-    return true;
-  case omNever:
-    return false;
-  case omIfNewer:
-    return Item.DosDateTime() > FileAge(Path);
-  case omIfOlder:
-    return Item.DosDateTime() < FileAge(Path);
+    case omPrompt: {
+      bool confirm = false;
+      A.DoConfirmOverwrite(Name, Path, confirm);
+      return confirm;
+    }
+    case omAlways:
+      return true;
+    case omNever:
+      return false;
+    case omIfNewer:
+      return Item.DosDateTime() > FileAge(Path);
+    case omIfOlder:
+      return Item.DosDateTime() < FileAge(Path);
   }
   return false;
 }
@@ -114,8 +113,7 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
 }
 
 // A new file is written in place; an existing one is replaced only once the item is complete.
-void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path,
-                 uint32_t FileAttr) {
+void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr) {
   const uint32_t existing = EntryAttr(Path);
   if (existing != faInvalid && (existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
   const bool replacing = existing != faInvalid;
@@ -141,8 +139,7 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
     return;
   }
   if (replacing) PlaceOutput(A, target, Path);
-  if (A.Options.SetAttributes)
-    FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
+  if (A.Options.SetAttributes) FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
 }
 
 }  // namespace

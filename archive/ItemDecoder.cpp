@@ -15,8 +15,7 @@ constexpr uint16_t BlockFormatMinVersion = 11;
 constexpr uint16_t FlagStrongEncryption = 1 << 6;
 
 int64_t ClampToSigned(uint64_t Value) {
-  return Value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                               : int64_t(Value);
+  return Value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(Value);
 }
 
 }  // namespace
@@ -78,8 +77,10 @@ bool TItemDecoder::Decode() {
   TXADirManager* dir = Archiver.Directory();
   const bool singleVolume = Archiver.SpanningMode() == smNone;
   const int64_t dataStart = Input().Position();
-  if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart) BytesToRead = dir->DirectoryStart - dataStart;
-  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead)) throw EXAException(neBadItemData, &Archiver);
+  if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart)
+    BytesToRead = dir->DirectoryStart - dataStart;
+  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead))
+    throw EXAException(neBadItemData, &Archiver);
   ProgressTotal = BytesToRead;
 
   const bool result = DecodeMethod();

@@ -37,8 +37,7 @@ private:
   bool Start() {
     if (Get16(Header + 2) != PropertiesSize) return false;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-    if (lzma_properties_decode(&filters[0], nullptr, Header + ZipHeaderSize, PropertiesSize) != LZMA_OK)
-      return false;
+    if (lzma_properties_decode(&filters[0], nullptr, Header + ZipHeaderSize, PropertiesSize) != LZMA_OK) return false;
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
     // The decoder never looks further back than the output is long.
     if (options->dict_size > Item.UncompressedSize)

@@ -107,8 +107,7 @@ void TXABaseArchiver::DetectMultiVolume() {
 }
 
 std::string TXABaseArchiver::VolumeFileName(const TXAVolumeNumberInfo& Volume) {
-  if (FSpanningMode == smSplitting)
-    return SplitVolumeName(FileName, Volume.IsLast() ? -1 : Volume.Number);
+  if (FSpanningMode == smSplitting) return SplitVolumeName(FileName, Volume.IsLast() ? -1 : Volume.Number);
   std::string name = FileName;
   if (FSpanningMode == smSpanning) {
     bool cancel = false;

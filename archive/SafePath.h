@@ -8,4 +8,3 @@ std::string ToPathDelim(const std::string& Name);
 // A stored name (in delimiter form) that could lead outside the base folder: absolute, with a
 // drive, with a ".." component or with two delimiters in a row.
 bool IsUnsafeStoredName(const std::string& Name);
-

@@ -90,8 +90,7 @@ bool TXABaseArchiver::FindNext(TXAArchiveItem& Item) {
   return FindFrom(*this, Item.SearchRec.ItemIndex, Item);
 }
 
-void TXABaseArchiver::SelectItems(const std::string& FileMask, int32_t SearchAttr,
-                                  const std::string& ExclusionMask) {
+void TXABaseArchiver::SelectItems(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask) {
   RequireOpen(*this);
   FDirectory->Items.ClearSelection();
   TXAArchiveItem item;

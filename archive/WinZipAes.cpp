@@ -39,8 +39,7 @@ struct TWinZipAesDecryptor::TMac {
   ~TMac() { gcry_md_close(Handle); }
 };
 
-std::unique_ptr<TWinZipAesDecryptor> TWinZipAesDecryptor::ForPassword(const TAesExtra& Aes,
-                                                                      const std::string& Password,
+std::unique_ptr<TWinZipAesDecryptor> TWinZipAesDecryptor::ForPassword(const TAesExtra& Aes, const std::string& Password,
                                                                       const uint8_t* SaltAndVerifier) {
   InitialiseGcrypt();
   const size_t keyBytes = Aes.KeyBytes();

@@ -6,9 +6,7 @@
 
 namespace {
 
-std::string ArgText(const TXAFormatArg& Arg) {
-  return Arg.IsText ? Arg.Text : std::to_string(Arg.Number);
-}
+std::string ArgText(const TXAFormatArg& Arg) { return Arg.IsText ? Arg.Text : std::to_string(Arg.Number); }
 
 // printf-like %s and %d; a placeholder without an argument is kept as written.
 std::string FormatText(const std::string& Text, const std::vector<TXAFormatArg>& Args) {
@@ -37,15 +35,13 @@ std::string ZeroPadded(int32_t Number) {
   std::snprintf(buffer, sizeof buffer, "%5d", static_cast<int>(Number));
   std::string text = buffer;
   for (char& c : text)
-    if (c == ' ')
-      c = '0';
+    if (c == ' ') c = '0';
   return text;
 }
 
 std::string BuildMessage(const std::string& Text, int32_t NativeError, const TComponent* Component) {
   std::string message = Text;
-  if (Component && !Component->Name.empty())
-    message = Component->Name + ": " + message;
+  if (Component && !Component->Name.empty()) message = Component->Name + ": " + message;
   return message + " - Native error: " + ZeroPadded(NativeError);
 }
 
@@ -53,10 +49,10 @@ std::string BuildMessage(const std::string& Text, int32_t NativeError, const TCo
 
 EXAException::EXAException(int32_t NativeError, const TComponent* Component)
     : Exception(BuildMessage(XAMessageText(XAErrorCodeOf(NativeError)), NativeError, Component)),
-      ErrorCode(XAErrorCodeOf(NativeError)), NativeError(NativeError) {}
+      ErrorCode(XAErrorCodeOf(NativeError)),
+      NativeError(NativeError) {}
 
-EXAException::EXAException(int32_t NativeError, const std::vector<TXAFormatArg>& Args,
-                           const TComponent* Component)
-    : Exception(BuildMessage(FormatText(XAMessageText(XAErrorCodeOf(NativeError)), Args),
-                             NativeError, Component)),
-      ErrorCode(XAErrorCodeOf(NativeError)), NativeError(NativeError) {}
+EXAException::EXAException(int32_t NativeError, const std::vector<TXAFormatArg>& Args, const TComponent* Component)
+    : Exception(BuildMessage(FormatText(XAMessageText(XAErrorCodeOf(NativeError)), Args), NativeError, Component)),
+      ErrorCode(XAErrorCodeOf(NativeError)),
+      NativeError(NativeError) {}

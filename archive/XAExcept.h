@@ -21,28 +21,28 @@ struct TXAFormatArg {
 // The native errors that the component raises; each raise site has its own number, and the code
 // table maps several of them to one text.
 enum TXANativeError : int32_t {
-  neItemStoreIndex = 1,      // the item list stores at an index outside it
-  neItemCopyIndex = 2,       // ... copies an item out
-  neItemAccessIndex = 3,     // ... gives access to an item
-  neItemDeleteIndex = 4,     // ... deletes an item
-  neCompressionMode = 5,     // CompressionMode above 9
-  neBadItemData = 8,         // size or CRC-32 check failed, or the method cannot be decoded
-  neReopenBlankName = 9,     // reopening after an InMemory change finds no file part
-  neOpenBlankName = 10,      // OpenArchive finds no file part in FileName
-  neArchiveNotFound = 12,    // OpenArchive: FileName does not exist
-  neNotOpen = 13,            // an operation needs an open archive
-  neDecodeIndex = 16,        // an item to decode lies outside the item list
-  neCannotCreateFile = 19,   // an item's output file cannot be created
-  neCannotCreateDir = 20,    // an item's folder cannot be created
-  neUpdatePending = 26,      // ExtractFiles inside BeginUpdate/EndUpdate
-  neInMemoryCreateOnly = 28, // an existing archive opened while InMemory is on
-  neInMemoryBlankName = 29,  // InMemory switched off on an open archive without FileName
-  neNoLocalHeader = 35,      // the recovery scan finds no local header
-  neZip64EndMissing = 40,    // a Zip64 end locator without its end record
-  neSpannedEndMissing = 44,  // no end record in a spanned archive
-  neVolumeCancelled = 45,    // a volume request was cancelled
-  neDamagedArchive = 48,     // no valid end record while OpenDamagedArchives is off
-  neDeflate64 = 55,          // compression method 9
+  neItemStoreIndex = 1,       // the item list stores at an index outside it
+  neItemCopyIndex = 2,        // ... copies an item out
+  neItemAccessIndex = 3,      // ... gives access to an item
+  neItemDeleteIndex = 4,      // ... deletes an item
+  neCompressionMode = 5,      // CompressionMode above 9
+  neBadItemData = 8,          // size or CRC-32 check failed, or the method cannot be decoded
+  neReopenBlankName = 9,      // reopening after an InMemory change finds no file part
+  neOpenBlankName = 10,       // OpenArchive finds no file part in FileName
+  neArchiveNotFound = 12,     // OpenArchive: FileName does not exist
+  neNotOpen = 13,             // an operation needs an open archive
+  neDecodeIndex = 16,         // an item to decode lies outside the item list
+  neCannotCreateFile = 19,    // an item's output file cannot be created
+  neCannotCreateDir = 20,     // an item's folder cannot be created
+  neUpdatePending = 26,       // ExtractFiles inside BeginUpdate/EndUpdate
+  neInMemoryCreateOnly = 28,  // an existing archive opened while InMemory is on
+  neInMemoryBlankName = 29,   // InMemory switched off on an open archive without FileName
+  neNoLocalHeader = 35,       // the recovery scan finds no local header
+  neZip64EndMissing = 40,     // a Zip64 end locator without its end record
+  neSpannedEndMissing = 44,   // no end record in a spanned archive
+  neVolumeCancelled = 45,     // a volume request was cancelled
+  neDamagedArchive = 48,      // no valid end record while OpenDamagedArchives is off
+  neDeflate64 = 55,           // compression method 9
 };
 
 // Every failure that the archive component detects itself.
@@ -64,6 +64,12 @@ const char* XAMessageText(int32_t ErrorCode);
 int32_t XAErrorCodeOf(int32_t NativeError);
 
 // The zlib glue's failure types, all with the message "error".
-class EZlibError : public Exception { using Exception::Exception; };
-class ECompressionError : public EZlibError { using EZlibError::EZlibError; };
-class EDecompressionError : public EZlibError { using EZlibError::EZlibError; };
+class EZlibError : public Exception {
+  using Exception::Exception;
+};
+class ECompressionError : public EZlibError {
+  using EZlibError::EZlibError;
+};
+class EDecompressionError : public EZlibError {
+  using EZlibError::EZlibError;
+};

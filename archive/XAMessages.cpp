@@ -53,28 +53,24 @@ struct TCodePair {
 
 // One pair for each native error, in ascending order.
 constexpr TCodePair CodeTable[] = {
-    {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},
-    {8, 4},   {9, 5},   {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},
-    {16, 1},  {17, 8},  {18, 6},  {19, 9},  {20, 10}, {21, 1},  {22, 11}, {23, 9},
-    {24, 1},  {25, 11}, {26, 13}, {27, 14}, {28, 15}, {29, 5},  {30, 6},  {31, 6},
-    {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
-    {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26},
-    {48, 27}, {49, 28}, {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32},
-    {56, 33},
+    {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},   {8, 4},   {9, 5},
+    {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},  {16, 1},  {17, 8},  {18, 6},  {19, 9},
+    {20, 10}, {21, 1},  {22, 11}, {23, 9},  {24, 1},  {25, 11}, {26, 13}, {27, 14}, {28, 15}, {29, 5},
+    {30, 6},  {31, 6},  {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
+    {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26}, {48, 27}, {49, 28},
+    {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32}, {56, 33},
 };
 static_assert(std::size(CodeTable) == 57);
 
 }  // namespace
 
 const char* XAMessageText(int32_t ErrorCode) {
-  if (ErrorCode < 0 || ErrorCode >= static_cast<int32_t>(std::size(MessageTable)))
-    return MessageTable[0];
+  if (ErrorCode < 0 || ErrorCode >= static_cast<int32_t>(std::size(MessageTable))) return MessageTable[0];
   return MessageTable[ErrorCode];
 }
 
 int32_t XAErrorCodeOf(int32_t NativeError) {
   for (const TCodePair& pair : CodeTable)
-    if (pair.NativeError == NativeError)
-      return pair.ErrorCode;
+    if (pair.NativeError == NativeError) return pair.ErrorCode;
   return 0;
 }

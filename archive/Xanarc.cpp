@@ -79,9 +79,7 @@ bool TXAVolumeNumberInfo::SameVolume(const TXAVolumeNumberInfo& Other) const {
   return Number == Other.Number;
 }
 
-TXABaseArchiver::TXABaseArchiver(TComponent* AOwner) : TComponent(AOwner) {
-  SetCompressionLevel(clFastest);
-}
+TXABaseArchiver::TXABaseArchiver(TComponent* AOwner) : TComponent(AOwner) { SetCompressionLevel(clFastest); }
 
 TXABaseArchiver::~TXABaseArchiver() { CloseArchive(); }
 
@@ -210,8 +208,7 @@ void TXABaseArchiver::DoDiskFull(int32_t VolumeNumber, const std::string& Volume
   if (OnDiskFull) OnDiskFull(this, VolumeNumber, VolumeFileName, Cancel);
 }
 
-void TXABaseArchiver::DoProcessVolumeFailure(int32_t VolumeNumber, const std::string& VolumeFileName,
-                                             bool& Cancel) {
+void TXABaseArchiver::DoProcessVolumeFailure(int32_t VolumeNumber, const std::string& VolumeFileName, bool& Cancel) {
   if (OnProcessVolumeFailure) OnProcessVolumeFailure(this, VolumeNumber, VolumeFileName, Cancel);
 }
 

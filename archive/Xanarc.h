@@ -132,15 +132,14 @@ public:
   // Overridable operations, in slot order.
   virtual void UpdateNewItemMethod();
   virtual void DoOverallProgress(TXAProcessOperation Operation, TXAProgressPhase Phase, double Progress);
-  virtual void DoFileProgress(const std::string& FileName, TXAProcessOperation Operation,
-                              double Progress, TXAProgressPhase Phase);
+  virtual void DoFileProgress(const std::string& FileName, TXAProcessOperation Operation, double Progress,
+                              TXAProgressPhase Phase);
   virtual void DoCopyTempFileProgress(double Progress, TXAProgressPhase Phase, bool& Cancel);
   virtual void DoConfirmOverwrite(const std::string& SourceFileName, std::string& DestFileName, bool& Confirm);
   virtual void DoConfirmProcessFile(const std::string& FileName, TXAProcessOperation Operation, bool& Confirm);
   virtual void DoPassword(const std::string& FileName, std::string& NewPassword, bool& Skip);
-  virtual void DoProcessFileFailure(const std::string& FileName, TXAProcessOperation Operation,
-                                    int32_t NativeError, int32_t ErrorCode,
-                                    const std::string& ErrorMessage, TXAAction& Action);
+  virtual void DoProcessFileFailure(const std::string& FileName, TXAProcessOperation Operation, int32_t NativeError,
+                                    int32_t ErrorCode, const std::string& ErrorMessage, TXAAction& Action);
   virtual void DoRequestBlankVolume(int32_t VolumeNumber, std::string& VolumeFileName, bool& Cancel);
   virtual void DoRequestFirstVolume(std::string& VolumeFileName, bool& Cancel);
   virtual void DoRequestLastVolume(std::string& VolumeFileName, bool& Cancel);

@@ -63,8 +63,8 @@ void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
 bool TItemDecoder::PrepareTraditionalDecryption() {
   BytesToRead -= TraditionalHeaderSize;
   const int64_t headerStart = Input().Position();
-  const uint8_t check = (Local.GeneralFlags & FlagDataDescriptor) ? uint8_t(Local.LastModTime >> 8)
-                                                                  : uint8_t(Local.DataCrc >> 24);
+  const uint8_t check =
+      (Local.GeneralFlags & FlagDataDescriptor) ? uint8_t(Local.LastModTime >> 8) : uint8_t(Local.DataCrc >> 24);
   bool cut = false;
   const bool fits = AskPassword([&] {
     Input().SetPosition(headerStart);

@@ -9,7 +9,8 @@ namespace {
 
 class TZstandardDecoder : public TDecompressor {
 public:
-  TZstandardDecoder() : Stream(ZSTD_createDStream()), Out(std::make_unique_for_overwrite<uint8_t[]>(DecodedPieceSize)) {}
+  TZstandardDecoder()
+      : Stream(ZSTD_createDStream()), Out(std::make_unique_for_overwrite<uint8_t[]>(DecodedPieceSize)) {}
   ~TZstandardDecoder() override { ZSTD_freeDStream(Stream); }
 
   bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) override {

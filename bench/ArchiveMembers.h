@@ -25,8 +25,8 @@ inline std::vector<TArchiveMember> ArchiveMembers(TXanarc& Archiver) {
     stream.ReadBuffer(header, sizeof header);
     TLocalHeader local;
     local.Parse(header);
-    members.push_back({e.LocalHeaderOffset() + TLocalHeader::Size + local.NameLen + local.ExtraLen,
-                       e.CompressedSize(), e.UncompressedSize(), e.CompressionMethod, e.DataCrc});
+    members.push_back({e.LocalHeaderOffset() + TLocalHeader::Size + local.NameLen + local.ExtraLen, e.CompressedSize(),
+                       e.UncompressedSize(), e.CompressionMethod, e.DataCrc});
   }
   return members;
 }

@@ -30,10 +30,12 @@ int main() {
   Measure("30 x '*a' + 'b' vs 200 x 'a'", 10000, [&] { return MatchWildcards(name.c_str(), starA30.c_str(), true); });
   const std::string mask259(259, '*');
   const std::string long999(999, 'x');
-  Measure("259 stars vs 999 chars", 1000, [&] { return MatchWildcards(long999.c_str(), (mask259 + "y").c_str(), true); });
+  Measure("259 stars vs 999 chars", 1000,
+          [&] { return MatchWildcards(long999.c_str(), (mask259 + "y").c_str(), true); });
 
   std::vector<std::string> names;
-  for (int i = 0; i < 100000; ++i) names.push_back("folder" + std::to_string(i % 97) + "/file" + std::to_string(i) + ".txt");
+  for (int i = 0; i < 100000; ++i)
+    names.push_back("folder" + std::to_string(i % 97) + "/file" + std::to_string(i) + ".txt");
   for (const char* mask : {"*.*", "*.TXT", "folder1/*.txt", "*.", "file?.txt"}) {
     size_t next = 0;
     std::string label = std::string("MatchName '") + mask + "' over 100000 names";

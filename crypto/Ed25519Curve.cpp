@@ -45,8 +45,7 @@ Encoded LittleEndianBytes(gcry_mpi_t Number) {
 Sha512::Sha512() {
   InitialiseGcrypt();
   gcry_md_hd_t opened = nullptr;
-  if (gcry_md_open(&opened, GCRY_MD_SHA512, 0))
-    throw std::runtime_error("libgcrypt has no SHA-512");
+  if (gcry_md_open(&opened, GCRY_MD_SHA512, 0)) throw std::runtime_error("libgcrypt has no SHA-512");
   Handle.reset(opened);
 }
 
@@ -57,8 +56,7 @@ Sha512& Sha512::Add(const uint8_t* Data, size_t Count) {
 
 Sha512& Sha512::Add(TStream& Data) {
   std::vector<uint8_t> block(MessageBlock);
-  for (int64_t got; (got = Data.Read(block.data(), MessageBlock)) > 0;)
-    Add(block.data(), static_cast<size_t>(got));
+  for (int64_t got; (got = Data.Read(block.data(), MessageBlock)) > 0;) Add(block.data(), static_cast<size_t>(got));
   return *this;
 }
 
@@ -73,13 +71,11 @@ Mpi Sha512::NumberModulo(gcry_mpi_t Modulus) {
 Curve::Curve() {
   InitialiseGcrypt();
   gcry_ctx_t opened = nullptr;
-  if (gcry_mpi_ec_new(&opened, nullptr, "Ed25519"))
-    throw std::runtime_error("libgcrypt has no Ed25519 curve");
+  if (gcry_mpi_ec_new(&opened, nullptr, "Ed25519")) throw std::runtime_error("libgcrypt has no Ed25519 curve");
   FContext.reset(opened);
   FOrder.reset(gcry_mpi_ec_get_mpi("n", opened, 1));
   FBase.reset(gcry_mpi_ec_get_point("g", opened, 1));
-  if (!FOrder || !FBase)
-    throw std::runtime_error("libgcrypt's Ed25519 curve lacks its order or base point");
+  if (!FOrder || !FBase) throw std::runtime_error("libgcrypt's Ed25519 curve lacks its order or base point");
 }
 
 Point Curve::Times(gcry_mpi_t N, gcry_mpi_point_t P) const {
@@ -96,19 +92,16 @@ Point Curve::Minus(gcry_mpi_point_t P, gcry_mpi_point_t Q) const {
 
 std::optional<Encoded> Curve::Encode(gcry_mpi_point_t P) const {
   Mpi x(gcry_mpi_new(0)), y(gcry_mpi_new(0));
-  if (gcry_mpi_ec_get_affine(x.get(), y.get(), P, FContext.get()))
-    return std::nullopt;
+  if (gcry_mpi_ec_get_affine(x.get(), y.get(), P, FContext.get())) return std::nullopt;
   Encoded bytes = LittleEndianBytes(y.get());
-  if (gcry_mpi_test_bit(x.get(), 0))
-    bytes.back() |= 0x80;
+  if (gcry_mpi_test_bit(x.get(), 0)) bytes.back() |= 0x80;
   return bytes;
 }
 
 Point Curve::Decode(const Encoded& Bytes) const {
   Mpi value(gcry_mpi_set_opaque_copy(nullptr, Bytes.data(), EncodedSize * 8));
   Point result(gcry_mpi_point_new(0));
-  if (!value || gcry_mpi_ec_decode_point(result.get(), value.get(), FContext.get()))
-    return nullptr;
+  if (!value || gcry_mpi_ec_decode_point(result.get(), value.get(), FContext.get())) return nullptr;
   return result;
 }
 

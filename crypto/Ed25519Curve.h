@@ -14,10 +14,18 @@
 
 namespace ed25519 {
 
-struct MpiRelease { void operator()(gcry_mpi_t Value) const { gcry_mpi_release(Value); } };
-struct PointRelease { void operator()(gcry_mpi_point_t Value) const { gcry_mpi_point_release(Value); } };
-struct ContextRelease { void operator()(gcry_ctx_t Value) const { gcry_ctx_release(Value); } };
-struct DigestClose { void operator()(gcry_md_hd_t Value) const { gcry_md_close(Value); } };
+struct MpiRelease {
+  void operator()(gcry_mpi_t Value) const { gcry_mpi_release(Value); }
+};
+struct PointRelease {
+  void operator()(gcry_mpi_point_t Value) const { gcry_mpi_point_release(Value); }
+};
+struct ContextRelease {
+  void operator()(gcry_ctx_t Value) const { gcry_ctx_release(Value); }
+};
+struct DigestClose {
+  void operator()(gcry_md_hd_t Value) const { gcry_md_close(Value); }
+};
 using Mpi = std::unique_ptr<std::remove_pointer_t<gcry_mpi_t>, MpiRelease>;
 using Point = std::unique_ptr<std::remove_pointer_t<gcry_mpi_point_t>, PointRelease>;
 using Context = std::unique_ptr<std::remove_pointer_t<gcry_ctx_t>, ContextRelease>;

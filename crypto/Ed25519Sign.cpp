@@ -30,8 +30,7 @@ ExpandedSeed Expand(const TEd25519Seed& Seed) {
 
 Encoded EncodeOrFail(const Curve& OnCurve, gcry_mpi_point_t P) {
   std::optional<Encoded> bytes = OnCurve.Encode(P);
-  if (!bytes)
-    throw std::runtime_error("a point of the signature has no encoding");
+  if (!bytes) throw std::runtime_error("a point of the signature has no encoding");
   return *bytes;
 }
 

@@ -7,10 +7,8 @@ namespace {
 TIdAntiFreeze* Instance = nullptr;
 }
 
-TIdAntiFreeze::TIdAntiFreeze(TComponent* AOwner)
-    : TComponent(AOwner), OwnerThread(std::this_thread::get_id()) {
-  if (Instance)
-    throw Exception("Un seul TIdAntiFreeze peut exister par application.");
+TIdAntiFreeze::TIdAntiFreeze(TComponent* AOwner) : TComponent(AOwner), OwnerThread(std::this_thread::get_id()) {
+  if (Instance) throw Exception("Un seul TIdAntiFreeze peut exister par application.");
   Instance = this;
 }
 
@@ -19,12 +17,10 @@ TIdAntiFreeze::~TIdAntiFreeze() { Instance = nullptr; }
 TIdAntiFreeze* TIdAntiFreeze::Current() { return Instance; }
 
 void TIdAntiFreeze::Idle() {
-  if (Active && OnPump && std::this_thread::get_id() == OwnerThread)
-    OnPump();
+  if (Active && OnPump && std::this_thread::get_id() == OwnerThread) OnPump();
   CheckEnding();
 }
 
 void TIdAntiFreeze::CheckEnding() const {
-  if (OnQueryEnd && std::this_thread::get_id() == OwnerThread && OnQueryEnd())
-    throw EIdTransferAbandoned();
+  if (OnQueryEnd && std::this_thread::get_id() == OwnerThread && OnQueryEnd()) throw EIdTransferAbandoned();
 }

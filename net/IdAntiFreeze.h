@@ -24,8 +24,8 @@ public:
   void CheckEnding() const;
 
   bool Active = true;
-  unsigned IdleTimeOut = 250;  // milliseconds of a data wait slice
-  std::function<void()> OnPump;  // the application's ProcessMessages
+  unsigned IdleTimeOut = 250;        // milliseconds of a data wait slice
+  std::function<void()> OnPump;      // the application's ProcessMessages
   std::function<bool()> OnQueryEnd;  // whether the application has been asked to end
 
 private:

@@ -14,8 +14,7 @@ public:
 // A reply whose status is not a success (a redirect included); the message is the status line.
 class EIdHTTPProtocolException : public EIdException {
 public:
-  EIdHTTPProtocolException(int Code, const std::string& StatusLine)
-      : EIdException(StatusLine), ErrorCode(Code) {}
+  EIdHTTPProtocolException(int Code, const std::string& StatusLine) : EIdException(StatusLine), ErrorCode(Code) {}
   int ErrorCode;
 };
 

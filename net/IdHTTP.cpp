@@ -13,9 +13,7 @@ namespace {
 
 constexpr int64_t Unlimited = std::numeric_limits<int64_t>::max();
 
-std::string HostField(const TUrl& Url) {
-  return Url.Port == 80 ? Url.Host : Url.Host + ":" + std::to_string(Url.Port);
-}
+std::string HostField(const TUrl& Url) { return Url.Port == 80 ? Url.Host : Url.Host + ":" + std::to_string(Url.Port); }
 
 [[noreturn]] void RaiseTooLong(int64_t MaxSize) {
   throw EIdException("Réponse HTTP trop longue : plus de " + std::to_string(MaxSize) + " octets.");
@@ -28,19 +26,16 @@ public:
   TStreamRoom(TStream& Stream, const TBodyFraming& Framing, int64_t MaxSize)
       : Stream(Stream), Start(Stream.Position()), OldSize(Stream.Size()) {
     Reserved = MaxSize != Unlimited && Framing.Kind == TBodyFraming::bkLength && Start + Framing.Length > OldSize;
-    if (!Reserved)
-      return;
+    if (!Reserved) return;
     Stream.SetSize(Start + Framing.Length);
     Stream.SetPosition(Start);
   }
 
   void GiveBack() {
-    if (!Reserved)
-      return;
+    if (!Reserved) return;
     Reserved = false;
     const int64_t end = Stream.Position();
-    if (end < Stream.Size())
-      Stream.SetSize(std::max(OldSize, end));
+    if (end < Stream.Size()) Stream.SetSize(std::max(OldSize, end));
     Stream.SetPosition(end);
   }
 
@@ -63,8 +58,7 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   request += "Content-Type: " + ContentType + "\r\n";
   request += "User-Agent: " + UserAgent + "\r\n";
   const std::string cookie = Cookies.Header(url.Host);
-  if (!cookie.empty())
-    request += "Cookie: " + cookie + "\r\n";
+  if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
   request += "\r\n";
 
   ResponseCode = 0;
@@ -75,28 +69,22 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   const TReplyHead head = ReadReplyHead(reader);
   ResponseCode = head.Code;
   ResponseText = head.StatusLine;
-  for (const std::string& setCookie : head.Values("Set-Cookie"))
-    Cookies.Store(url.Host, setCookie);
-  if (head.Code < 200 || head.Code > 299)
-    throw EIdHTTPProtocolException(head.Code, head.StatusLine);
+  for (const std::string& setCookie : head.Values("Set-Cookie")) Cookies.Store(url.Host, setCookie);
+  if (head.Code < 200 || head.Code > 299) throw EIdHTTPProtocolException(head.Code, head.StatusLine);
   ReadInto(reader, BodyFraming(head), Stream, MaxSize);
 }
 
 void TIdHTTP::ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize) {
-  if (Framing.Kind == TBodyFraming::bkLength && Framing.Length > MaxSize)
-    RaiseTooLong(MaxSize);
+  if (Framing.Kind == TBodyFraming::bkLength && Framing.Length > MaxSize) RaiseTooLong(MaxSize);
   TStreamRoom room(Stream, Framing, MaxSize);
-  if (OnWorkBegin)
-    OnWorkBegin(this, wmRead, Framing.Kind == TBodyFraming::bkLength ? Framing.Length : 0);
+  if (OnWorkBegin) OnWorkBegin(this, wmRead, Framing.Kind == TBodyFraming::bkLength ? Framing.Length : 0);
   int64_t received = 0;
   try {
     ReadBody(Reader, Framing, [&](const char* Data, size_t Count) {
-      if (static_cast<int64_t>(Count) > MaxSize - received)
-        RaiseTooLong(MaxSize);
+      if (static_cast<int64_t>(Count) > MaxSize - received) RaiseTooLong(MaxSize);
       Stream.WriteBuffer(Data, static_cast<int64_t>(Count));
       received += static_cast<int64_t>(Count);
-      if (OnWork)
-        OnWork(this, wmRead, received);
+      if (OnWork) OnWork(this, wmRead, received);
     });
     room.GiveBack();
   } catch (...) {
@@ -105,10 +93,8 @@ void TIdHTTP::ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStrea
     } catch (const EStreamError&) {
       // The first failure is the one to report.
     }
-    if (OnWorkEnd)
-      OnWorkEnd(this, wmRead);
+    if (OnWorkEnd) OnWorkEnd(this, wmRead);
     throw;
   }
-  if (OnWorkEnd)
-    OnWorkEnd(this, wmRead);
+  if (OnWorkEnd) OnWorkEnd(this, wmRead);
 }

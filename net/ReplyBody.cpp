@@ -13,8 +13,7 @@ constexpr size_t MaxChunkLineLength = 4096;
 
 bool ContainsNoCase(const std::string& Text, const std::string& Word) {
   auto lowered = Text;
-  for (char& c : lowered)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lowered.find(Word) != std::string::npos;
 }
 
@@ -43,8 +42,7 @@ int64_t ParseChunkSize(const std::string& Line) {
   int64_t value = 0;
   for (size_t i = first; i <= last; ++i) {
     const int c = std::tolower(static_cast<unsigned char>(size[i]));
-    if (!std::isxdigit(c))
-      throw EIdException("Bloc de réponse HTTP incorrect : " + Line.substr(0, 40));
+    if (!std::isxdigit(c)) throw EIdException("Bloc de réponse HTTP incorrect : " + Line.substr(0, 40));
     value = value * 16 + (std::isdigit(c) ? c - '0' : c - 'a' + 10);
   }
   return value;
@@ -57,11 +55,9 @@ bool CopyBytes(TReplyReader& Reader, int64_t Count, const std::function<void(con
     const bool all = Count < 0 || static_cast<uint64_t>(Count) > SIZE_MAX;
     const size_t wanted = all ? SIZE_MAX : static_cast<size_t>(Count);
     const std::string_view bytes = Reader.ReadSome(wanted);
-    if (bytes.empty())
-      return false;
+    if (bytes.empty()) return false;
     Sink(bytes.data(), bytes.size());
-    if (Count > 0)
-      Count -= static_cast<int64_t>(bytes.size());
+    if (Count > 0) Count -= static_cast<int64_t>(bytes.size());
   }
   return true;
 }
@@ -69,13 +65,10 @@ bool CopyBytes(TReplyReader& Reader, int64_t Count, const std::function<void(con
 void ReadChunks(TReplyReader& Reader, const std::function<void(const char*, size_t)>& Sink) {
   std::string line;
   for (;;) {
-    if (!ReadFramingLine(Reader, line))
-      return;
+    if (!ReadFramingLine(Reader, line)) return;
     const int64_t size = ParseChunkSize(line);
-    if (size == 0)
-      break;
-    if (!CopyBytes(Reader, size, Sink) || !ReadFramingLine(Reader, line))
-      return;
+    if (size == 0) break;
+    if (!CopyBytes(Reader, size, Sink) || !ReadFramingLine(Reader, line)) return;
   }
   // Trailer fields up to the blank line.
   while (ReadFramingLine(Reader, line) && !line.empty()) {
@@ -87,33 +80,29 @@ void ReadChunks(TReplyReader& Reader, const std::function<void(const char*, size
 TBodyFraming BodyFraming(const TReplyHead& Head) {
   TBodyFraming framing;
   for (const std::string& coding : Head.Values("Transfer-Encoding"))
-    if (ContainsNoCase(coding, "chunked"))
-      framing.Kind = TBodyFraming::bkChunked;
-  if (framing.Kind == TBodyFraming::bkChunked)
-    return framing;
+    if (ContainsNoCase(coding, "chunked")) framing.Kind = TBodyFraming::bkChunked;
+  if (framing.Kind == TBodyFraming::bkChunked) return framing;
   const std::vector<std::string> lengths = Head.Values("Content-Length");
   if (Head.Code == 204 || Head.Code == 304) {
     framing.Kind = TBodyFraming::bkLength;
     return framing;
   }
-  if (lengths.empty())
-    return framing;
+  if (lengths.empty()) return framing;
   framing.Kind = TBodyFraming::bkLength;
   framing.Length = ParseLength(lengths.front());
   return framing;
 }
 
-void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing,
-              const std::function<void(const char*, size_t)>& Sink) {
+void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing, const std::function<void(const char*, size_t)>& Sink) {
   switch (Framing.Kind) {
-  case TBodyFraming::bkLength:
-    CopyBytes(Reader, Framing.Length, Sink);
-    return;
-  case TBodyFraming::bkChunked:
-    ReadChunks(Reader, Sink);
-    return;
-  case TBodyFraming::bkClose:
-    CopyBytes(Reader, -1, Sink);
-    return;
+    case TBodyFraming::bkLength:
+      CopyBytes(Reader, Framing.Length, Sink);
+      return;
+    case TBodyFraming::bkChunked:
+      ReadChunks(Reader, Sink);
+      return;
+    case TBodyFraming::bkClose:
+      CopyBytes(Reader, -1, Sink);
+      return;
   }
 }

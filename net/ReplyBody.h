@@ -18,5 +18,4 @@ struct TBodyFraming {
 TBodyFraming BodyFraming(const TReplyHead& Head);
 
 // Hands the body to Sink piece by piece. A connection closed early ends the body without failure.
-void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing,
-              const std::function<void(const char*, size_t)>& Sink);
+void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing, const std::function<void(const char*, size_t)>& Sink);

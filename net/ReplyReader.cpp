@@ -6,8 +6,7 @@
 
 #include "net/IdException.h"
 
-TReplyReader::TReplyReader(TReceive Receive, size_t Capacity)
-    : Source(std::move(Receive)), Buffer(Capacity) {}
+TReplyReader::TReplyReader(TReceive Receive, size_t Capacity) : Source(std::move(Receive)), Buffer(Capacity) {}
 
 bool TReplyReader::Fill() {
   if (Start == End) {
@@ -31,26 +30,21 @@ bool TReplyReader::ReadLine(std::string& Line, size_t MaxLength) {
     if (end) {
       Line.assign(first, end);
       Start += Line.size() + 1;
-      if (!Line.empty() && Line.back() == '\r')
-        Line.pop_back();
-      if (Line.size() > MaxLength)
-        throw EIdException("Ligne de réponse HTTP trop longue.");
+      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+      if (Line.size() > MaxLength) throw EIdException("Ligne de réponse HTTP trop longue.");
       return true;
     }
     searched = End - Start;
-    if (searched > MaxLength || searched == Buffer.size())
-      throw EIdException("Ligne de réponse HTTP trop longue.");
+    if (searched > MaxLength || searched == Buffer.size()) throw EIdException("Ligne de réponse HTTP trop longue.");
     if (!Fill()) {
-      if (searched > 0)
-        throw EIdConnClosedGracefully();
+      if (searched > 0) throw EIdConnClosedGracefully();
       return false;
     }
   }
 }
 
 std::string_view TReplyReader::ReadSome(size_t Count) {
-  if (Start == End && !Fill())
-    return {};
+  if (Start == End && !Fill()) return {};
   const size_t count = std::min(Count, End - Start);
   const std::string_view bytes(Buffer.data() + Start, count);
   Start += count;

@@ -20,20 +20,17 @@ using Clock = std::chrono::steady_clock;
 [[noreturn]] void RaiseLastError() { RaiseSocketError(socketapi::LastError()); }
 
 void PumpMessages() {
-  if (TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current())
-    antiFreeze->Idle();
+  if (TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current()) antiFreeze->Idle();
 }
 
 void GiveUpIfEnding() {
-  if (const TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current())
-    antiFreeze->CheckEnding();
+  if (const TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current()) antiFreeze->CheckEnding();
 }
 
 // Name look-up pumps nothing.
 socketapi::TAddress Resolve(const std::string& Host, uint16_t Port) {
   socketapi::TAddress address;
-  if (Host.empty() || !socketapi::Resolve(Host, Port, address))
-    throw EIdHostNotFound(Host);
+  if (Host.empty() || !socketapi::Resolve(Host, Port, address)) throw EIdHostNotFound(Host);
   return address;
 }
 
@@ -42,34 +39,26 @@ void AwaitConnect(SocketHandle Handle, unsigned TimeoutMs) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-      throw EIdConnectTimeout();
+    if (left <= 0) throw EIdConnectTimeout();
     const long long limit = TIdAntiFreeze::Current() ? ConnectSliceMs : INT_MAX;
     const int slice = static_cast<int>(std::min<long long>(left, limit));
     int ready = socketapi::WaitReady(Handle, true, slice);
-    if (ready > 0)
-      break;
-    if (ready < 0 && !socketapi::IsInterrupted(socketapi::LastError()))
-      RaiseLastError();
+    if (ready > 0) break;
+    if (ready < 0 && !socketapi::IsInterrupted(socketapi::LastError())) RaiseLastError();
     PumpMessages();
   }
   const int error = socketapi::ConnectResult(Handle);
-  if (error < 0)
-    RaiseLastError();
-  if (error != 0)
-    RaiseSocketError(error);
+  if (error < 0) RaiseLastError();
+  if (error != 0) RaiseSocketError(error);
 }
 
 // Waits for the socket without limit, in the anti-freeze's idle slices when there is one.
 void AwaitReady(SocketHandle Handle, bool ForWrite) {
   for (;;) {
     TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current();
-    int ready = socketapi::WaitReady(Handle, ForWrite,
-                                     antiFreeze ? static_cast<int>(antiFreeze->IdleTimeOut) : -1);
-    if (ready > 0)
-      return;
-    if (ready < 0 && !socketapi::IsInterrupted(socketapi::LastError()))
-      RaiseLastError();
+    int ready = socketapi::WaitReady(Handle, ForWrite, antiFreeze ? static_cast<int>(antiFreeze->IdleTimeOut) : -1);
+    if (ready > 0) return;
+    if (ready < 0 && !socketapi::IsInterrupted(socketapi::LastError())) RaiseLastError();
     PumpMessages();
   }
 }
@@ -91,13 +80,11 @@ TSocket::TSocket(const std::string& Host, uint16_t Port, unsigned TimeoutMs) {
   const socketapi::TAddress address = Resolve(Host, Port);
   GiveUpIfEnding();
   const SocketHandle handle = socketapi::OpenStream();
-  if (handle == NoSocket)
-    RaiseLastError();
+  if (handle == NoSocket) RaiseLastError();
   try {
     socketapi::SetNonBlocking(handle);
     if (socketapi::Connect(handle, address) != 0) {
-      if (!socketapi::IsConnectInProgress(socketapi::LastError()))
-        RaiseLastError();
+      if (!socketapi::IsConnectInProgress(socketapi::LastError())) RaiseLastError();
       AwaitConnect(handle, TimeoutMs);
     }
   } catch (...) {
@@ -128,8 +115,7 @@ size_t TSocket::Receive(void* Buffer, size_t Count) {
   for (;;) {
     GiveUpIfEnding();
     const int read = socketapi::Recv(Handle, static_cast<char*>(Buffer), count);
-    if (read >= 0)
-      return static_cast<size_t>(read);
+    if (read >= 0) return static_cast<size_t>(read);
     AwaitAfter(Handle, false);
   }
 }

@@ -16,10 +16,13 @@ constexpr int TwoDigitYearCenturyWindow = 50;
 TDateOrder DateOrder(const std::string& Format) {
   for (char c : Format) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'E':
-    case 'Y': return doYMD;
-    case 'M': return doMDY;
-    case 'D': return doDMY;
+      case 'E':
+      case 'Y':
+        return doYMD;
+      case 'M':
+        return doMDY;
+      case 'D':
+        return doDMY;
     }
   }
   return doMDY;
@@ -52,8 +55,7 @@ int WeekDay(TDateTime Value) {
 size_t RunLength(const std::string& Format, size_t Start) {
   const int letter = std::toupper(static_cast<unsigned char>(Format[Start]));
   size_t end = Start;
-  while (end < Format.size() && std::toupper(static_cast<unsigned char>(Format[end])) == letter)
-    ++end;
+  while (end < Format.size() && std::toupper(static_cast<unsigned char>(Format[end])) == letter) ++end;
   return end - Start;
 }
 
@@ -62,8 +64,7 @@ public:
   TDateScanner(const std::string& Text) : S(Text) {}
 
   void SkipBlanks() {
-    while (Pos < S.size() && S[Pos] == ' ')
-      ++Pos;
+    while (Pos < S.size() && S[Pos] == ' ') ++Pos;
   }
   // Digits are taken while the value read so far is below 1000.
   bool Number(int& Value, int& Digits) {
@@ -78,8 +79,7 @@ public:
   }
   bool Char(char Expected) {
     SkipBlanks();
-    if (Pos >= S.size() || S[Pos] != Expected)
-      return false;
+    if (Pos >= S.size() || S[Pos] != Expected) return false;
     ++Pos;
     return true;
   }
@@ -94,24 +94,34 @@ bool ScanDate(const std::string& S, const TFormatSettings& Settings, int ThisYea
   TDateScanner scan(S);
   const char separator = Settings.DateSeparator;
   int n1, n2, n3, l1, l2, l3;
-  if (!scan.Number(n1, l1) || !scan.Char(separator) || !scan.Number(n2, l2))
-    return false;
+  if (!scan.Number(n1, l1) || !scan.Char(separator) || !scan.Number(n2, l2)) return false;
   const TDateOrder order = DateOrder(Settings.ShortDateFormat);
   int year, month, day;
   if (scan.Char(separator)) {
-    if (!scan.Number(n3, l3))
-      return false;
+    if (!scan.Number(n3, l3)) return false;
     int yearDigits = l3;
     switch (order) {
-    case doMDY: year = n3; month = n1; day = n2; break;
-    case doDMY: year = n3; month = n2; day = n1; break;
-    case doYMD: year = n1; month = n2; day = n3; yearDigits = l1; break;
+      case doMDY:
+        year = n3;
+        month = n1;
+        day = n2;
+        break;
+      case doDMY:
+        year = n3;
+        month = n2;
+        day = n1;
+        break;
+      case doYMD:
+        year = n1;
+        month = n2;
+        day = n3;
+        yearDigits = l1;
+        break;
     }
     if (yearDigits <= 2) {
       const int centuryBase = ThisYear - TwoDigitYearCenturyWindow;
       year += centuryBase - centuryBase % 100;
-      if (year < centuryBase)
-        year += 100;
+      if (year < centuryBase) year += 100;
     }
   } else {
     year = ThisYear;
@@ -148,22 +158,22 @@ std::string DateToStr(TDateTime Value, const TFormatSettings& Settings) {
     }
     const size_t run = RunLength(format, i);
     switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'D':
-      text += run == 1 ? std::to_string(day)
-            : run == 2 ? Padded(day, 2)
-            : NameOf(run == 3 ? "%a" : "%A", 1, WeekDay(Value));
-      break;
-    case 'M':
-      text += run == 1 ? std::to_string(month)
-            : run == 2 ? Padded(month, 2)
-            : NameOf(run == 3 ? "%b" : "%B", month, 0);
-      break;
-    case 'Y':
-      text += run <= 2 ? Padded(year % 100, 2) : Padded(year, 4);
-      break;
-    default:
-      text.append(run, c);
-      break;
+      case 'D':
+        text += run == 1   ? std::to_string(day)
+                : run == 2 ? Padded(day, 2)
+                           : NameOf(run == 3 ? "%a" : "%A", 1, WeekDay(Value));
+        break;
+      case 'M':
+        text += run == 1   ? std::to_string(month)
+                : run == 2 ? Padded(month, 2)
+                           : NameOf(run == 3 ? "%b" : "%B", month, 0);
+        break;
+      case 'Y':
+        text += run <= 2 ? Padded(year % 100, 2) : Padded(year, 4);
+        break;
+      default:
+        text.append(run, c);
+        break;
     }
     i += run;
   }
@@ -174,7 +184,6 @@ TDateTime StrToDate(const std::string& S) { return StrToDate(S, FormatSettings()
 
 TDateTime StrToDate(const std::string& S, const TFormatSettings& Settings, int ThisYear) {
   TDateTime result;
-  if (!ScanDate(S, Settings, ThisYear, result))
-    throw EConvertError("'" + S + "' n'est pas une date correcte");
+  if (!ScanDate(S, Settings, ThisYear, result)) throw EConvertError("'" + S + "' n'est pas une date correcte");
   return result;
 }

@@ -17,8 +17,8 @@ int DaysInMonth(int Year, int Month) {
 }
 
 bool TryEncodeTime(int Hour, int Minute, int Second, int MilliSecond, TDateTime& Result) {
-  if (Hour < 0 || Hour >= 24 || Minute < 0 || Minute >= 60 || Second < 0 || Second >= 60 ||
-      MilliSecond < 0 || MilliSecond >= 1000)
+  if (Hour < 0 || Hour >= 24 || Minute < 0 || Minute >= 60 || Second < 0 || Second >= 60 || MilliSecond < 0 ||
+      MilliSecond >= 1000)
     return false;
   Result = (((Hour * 60 + Minute) * 60 + Second) * 1000 + MilliSecond) / MSecsPerDay;
   return true;
@@ -26,15 +26,11 @@ bool TryEncodeTime(int Hour, int Minute, int Second, int MilliSecond, TDateTime&
 
 }  // namespace
 
-bool IsLeapYear(int Year) {
-  return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
-}
+bool IsLeapYear(int Year) { return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0); }
 
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result) {
-  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month))
-    return false;
-  for (int m = 1; m < Month; ++m)
-    Day += DaysInMonth(Year, m);
+  if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month)) return false;
+  for (int m = 1; m < Month; ++m) Day += DaysInMonth(Year, m);
   int y = Year - 1;
   Result = y * 365 + y / 4 - y / 100 + y / 400 + Day - DateDelta;
   return true;
@@ -47,15 +43,20 @@ void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day) {
     return;
   int d = static_cast<int>(days) - 1;  // days since 1 January of year 1
   int y = 1;
-  y += (d / 146097) * 400; d %= 146097;
-  int centuries = d / 36524; if (centuries == 4) centuries = 3;
-  y += centuries * 100; d -= centuries * 36524;
-  y += (d / 1461) * 4; d %= 1461;
-  int years = d / 365; if (years == 4) years = 3;
-  y += years; d -= years * 365;
+  y += (d / 146097) * 400;
+  d %= 146097;
+  int centuries = d / 36524;
+  if (centuries == 4) centuries = 3;
+  y += centuries * 100;
+  d -= centuries * 36524;
+  y += (d / 1461) * 4;
+  d %= 1461;
+  int years = d / 365;
+  if (years == 4) years = 3;
+  y += years;
+  d -= years * 365;
   int m = 1;
-  while (d >= DaysInMonth(y, m))
-    d -= DaysInMonth(y, m++);
+  while (d >= DaysInMonth(y, m)) d -= DaysInMonth(y, m++);
   Year = y;
   Month = m;
   Day = d + 1;
@@ -63,8 +64,7 @@ void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day) {
 
 TDateTime EncodeTime(int Hour, int Minute, int Second, int MilliSecond) {
   TDateTime result;
-  if (!TryEncodeTime(Hour, Minute, Second, MilliSecond, result))
-    throw Exception("Invalid argument to time encode");
+  if (!TryEncodeTime(Hour, Minute, Second, MilliSecond, result)) throw Exception("Invalid argument to time encode");
   return result;
 }
 
@@ -74,9 +74,7 @@ int CurrentYear() {
   return year;
 }
 
-TDateTime Date() {
-  return std::trunc(Now());
-}
+TDateTime Date() { return std::trunc(Now()); }
 
 TDateTime DosDateTimeToDateTime(int32_t DosDateTime) {
   uint32_t packed = static_cast<uint32_t>(DosDateTime);
@@ -91,8 +89,7 @@ TDateTime DosDateTimeToDateTime(int32_t DosDateTime) {
 int32_t DateTimeToDosDateTime(TDateTime Value) {
   int year, month, day;
   DecodeDate(Value, year, month, day);
-  if (year < 1980 || year > 2107)
-    return 0;  // no DOS form
+  if (year < 1980 || year > 2107) return 0;  // no DOS form
   auto msecs = static_cast<int64_t>(std::llround(std::fabs(Value - std::trunc(Value)) * MSecsPerDay));
   int seconds = static_cast<int>(msecs / 1000 % 86400);
   uint32_t datePart = (year - 1980) << 9 | month << 5 | day;

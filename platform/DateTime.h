@@ -5,8 +5,8 @@
 // Date-time values: days since 30 December 1899, the fraction being the time of day.
 using TDateTime = double;
 
-TDateTime Now();  // current local date and time
-TDateTime Date(); // today, whole day
+TDateTime Now();   // current local date and time
+TDateTime Date();  // today, whole day
 // Sleeps without pumping window messages.
 void SleepMs(unsigned Milliseconds);
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);  // years 1 to 9999

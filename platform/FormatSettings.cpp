@@ -8,19 +8,33 @@ namespace {
 // The d/M/y picture of one strftime conversion; empty for those without a date part.
 std::string PictureOf(char Conversion) {
   switch (Conversion) {
-  case 'd': return "dd";
-  case 'e': return "d";
-  case 'm': return "MM";
-  case 'y': return "yy";
-  case 'Y': return "yyyy";
-  case 'b': case 'h': return "MMM";
-  case 'B': return "MMMM";
-  case 'a': return "ddd";
-  case 'A': return "dddd";
-  case 'D': return "MM/dd/yy";
-  case 'F': return "yyyy-MM-dd";
-  case '%': return "%";
-  default: return "";
+    case 'd':
+      return "dd";
+    case 'e':
+      return "d";
+    case 'm':
+      return "MM";
+    case 'y':
+      return "yy";
+    case 'Y':
+      return "yyyy";
+    case 'b':
+    case 'h':
+      return "MMM";
+    case 'B':
+      return "MMMM";
+    case 'a':
+      return "ddd";
+    case 'A':
+      return "dddd";
+    case 'D':
+      return "MM/dd/yy";
+    case 'F':
+      return "yyyy-MM-dd";
+    case '%':
+      return "%";
+    default:
+      return "";
   }
 }
 
@@ -37,16 +51,13 @@ TFormatSettings FormatSettingsFromStrftime(const std::string& Picture) {
       continue;
     }
     // Alternative forms (%Ey, %Od) read as their plain conversion.
-    if (i + 1 < Picture.size() && (Picture[i + 1] == 'E' || Picture[i + 1] == 'O'))
-      ++i;
-    if (i + 1 < Picture.size())
-      result.ShortDateFormat += PictureOf(Picture[++i]);
+    if (i + 1 < Picture.size() && (Picture[i + 1] == 'E' || Picture[i + 1] == 'O')) ++i;
+    if (i + 1 < Picture.size()) result.ShortDateFormat += PictureOf(Picture[++i]);
   }
   if (result.DateSeparator == '\0') {
     size_t found = result.ShortDateFormat.find_first_of("/-.");
     result.DateSeparator = found == std::string::npos ? '/' : result.ShortDateFormat[found];
   }
-  if (result.ShortDateFormat.empty())
-    result.ShortDateFormat = "MM/dd/yy";
+  if (result.ShortDateFormat.empty()) result.ShortDateFormat = "MM/dd/yy";
   return result;
 }

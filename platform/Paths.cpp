@@ -42,7 +42,6 @@ std::string ChangeFileExt(const std::string& FileName, const std::string& Extens
 }
 
 std::string IncludeTrailingPathDelimiter(const std::string& Path) {
-  if (!Path.empty() && Path.back() == PathDelim)
-    return Path;
+  if (!Path.empty() && Path.back() == PathDelim) return Path;
   return Path + PathDelim;
 }

@@ -11,13 +11,11 @@ int64_t TStream::Size() {
 }
 
 void TStream::ReadBuffer(void* Buffer, int64_t Count) {
-  if (Count != 0 && Read(Buffer, Count) != Count)
-    throw EReadError("Stream read error");
+  if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
 }
 
 void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
-  if (Count != 0 && Write(Buffer, Count) != Count)
-    throw EWriteError("Stream write error");
+  if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
 }
 
 int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {

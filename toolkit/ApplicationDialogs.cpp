@@ -18,26 +18,30 @@ TModalResult Logged(const char* Kind, const std::string& Text, Run&& RunDialog) 
 }  // namespace
 
 const char* ModalResultName(TModalResult Result) {
-  static const char* const names[] = {"mrNone", "mrOk",  "mrCancel", "mrAbort",   "mrRetry",   "mrIgnore",
-                                      "mrYes",  "mrNo",  "mrAll",    "mrNoToAll", "mrYesToAll"};
+  static const char* const names[] = {"mrNone", "mrOk", "mrCancel", "mrAbort",   "mrRetry",   "mrIgnore",
+                                      "mrYes",  "mrNo", "mrAll",    "mrNoToAll", "mrYesToAll"};
   return names[Result];
 }
 
 void TApplicationDialogs::ShowMessage(const std::string& Text) {
-  Logged("message", Text, [&] { Native.ShowMessage(Text); return mrOk; });
+  Logged("message", Text, [&] {
+    Native.ShowMessage(Text);
+    return mrOk;
+  });
 }
 
 void TApplicationDialogs::ShowError(const std::string& Text) {
-  Logged("error", Text, [&] { Native.ShowError(Text); return mrOk; });
+  Logged("error", Text, [&] {
+    Native.ShowError(Text);
+    return mrOk;
+  });
 }
 
-TModalResult TApplicationDialogs::MessageDlg(const std::string& Text, TMsgDlgType Type,
-                                             const TMsgDlgButtons& Buttons) {
+TModalResult TApplicationDialogs::MessageDlg(const std::string& Text, TMsgDlgType Type, const TMsgDlgButtons& Buttons) {
   return Logged("confirm", Text, [&] { return Native.MessageDlg(Text, Type, Buttons); });
 }
 
 bool TApplicationDialogs::InputPassword(const std::string& Title, const std::string& Prompt, std::string& Value) {
-  return Logged("password", Prompt, [&] {
-    return Native.InputPassword(Title, Prompt, Value) ? mrOk : mrCancel;
-  }) == mrOk;
+  return Logged("password", Prompt, [&] { return Native.InputPassword(Title, Prompt, Value) ? mrOk : mrCancel; }) ==
+         mrOk;
 }

@@ -12,9 +12,15 @@ struct TButtonKind {
 };
 
 constexpr TButtonKind Kinds[] = {
-    {mbYes, "&Yes", mrYes},           {mbNo, "&No", mrNo},         {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel},   {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore},  {mbAll, "&All", mrAll},       {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
     {mbYesToAll, "Yes to &All", mrYesToAll},
 };
 

@@ -42,8 +42,8 @@ void LogRealisedForm(const TForm& Form) {
   for (const auto& [shown, control] : realised)
     UiLog::Write("realised", control->Name,
                  std::to_string(shown.Left) + "," + std::to_string(shown.Top) + " " + std::to_string(shown.Width) +
-                     "x" + std::to_string(shown.Height) + (shown.Visible ? " visible " : " hidden ") +
-                     shown.FontName + " " + std::to_string(shown.FontHeight));
+                     "x" + std::to_string(shown.Height) + (shown.Visible ? " visible " : " hidden ") + shown.FontName +
+                     " " + std::to_string(shown.FontHeight));
 }
 
 std::string FailureDisplayText(const std::string& Message) {

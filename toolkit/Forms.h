@@ -24,7 +24,8 @@ public:
   TNotifyEvent OnCreate;
 
   // Creates a component owned by the form; controls are also listed in Controls().
-  template <class T> T* Add(const std::string& AName) {
+  template <class T>
+  T* Add(const std::string& AName) {
     auto component = std::make_unique<T>(this);
     T* raw = component.get();
     raw->Name = AName;
@@ -66,7 +67,8 @@ public:
   // Full path of the program's executable.
   std::string ExeName() const;
 
-  template <class T> T* CreateForm() {
+  template <class T>
+  T* CreateForm() {
     auto form = std::make_unique<T>(this);
     T* raw = form.get();
     FForms.push_back(std::move(form));

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 TBitmap::TBitmap(int AWidth, int AHeight, uint32_t Fill)
-    : FWidth(std::max(AWidth, 0)), FHeight(std::max(AHeight, 0)),
-      Pixels(static_cast<size_t>(FWidth) * FHeight, Fill) {}
+    : FWidth(std::max(AWidth, 0)), FHeight(std::max(AHeight, 0)), Pixels(static_cast<size_t>(FWidth) * FHeight, Fill) {}
 
 void TBitmap::SetPixel(int X, int Y, uint32_t Rgb) {
   if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;

@@ -17,9 +17,8 @@ size_t CharacterStart(const std::string& Text, size_t At) {
 }
 
 std::string Shortened(const std::string& Text) {
-  std::string text = Text.size() > MessageTextLimit
-                         ? Text.substr(0, CharacterStart(Text, MessageTextLimit)) + Ellipsis
-                         : Text;
+  std::string text =
+      Text.size() > MessageTextLimit ? Text.substr(0, CharacterStart(Text, MessageTextLimit)) + Ellipsis : Text;
   std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
 }

@@ -32,11 +32,16 @@ void AppendLine(const std::string& Line) {
 std::string Escape(const std::string& Text) {
   std::string escaped;
   for (char c : Text) {
-    if (c == '\\') escaped += "\\\\";
-    else if (c == '\r') escaped += "\\r";
-    else if (c == '\n') escaped += "\\n";
-    else if (c == '\0') escaped += "\\0";
-    else escaped += c;
+    if (c == '\\')
+      escaped += "\\\\";
+    else if (c == '\r')
+      escaped += "\\r";
+    else if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\0')
+      escaped += "\\0";
+    else
+      escaped += c;
   }
   return escaped;
 }

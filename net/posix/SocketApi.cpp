@@ -25,8 +25,7 @@ bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) {
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found)
-    return false;
+  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
   Address.Host = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   Address.Port = htons(Port);
   freeaddrinfo(found);
@@ -51,8 +50,7 @@ int Connect(SocketHandle Handle, const TAddress& Address) {
 int ConnectResult(SocketHandle Handle) {
   int error = 0;
   socklen_t length = sizeof error;
-  if (getsockopt(static_cast<int>(Handle), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-    return -1;
+  if (getsockopt(static_cast<int>(Handle), SOL_SOCKET, SO_ERROR, &error, &length) != 0) return -1;
   return error;
 }
 

@@ -28,8 +28,7 @@ std::string ErrorText(int Error) {
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 static_cast<DWORD>(Error), 0, buffer, sizeof buffer, nullptr);
   std::string text(buffer, length);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
 }
 
@@ -38,8 +37,7 @@ bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) {
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found)
-    return false;
+  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
   Address.Host = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   Address.Port = htons(Port);
   freeaddrinfo(found);
@@ -64,8 +62,7 @@ int Connect(SocketHandle Handle, const TAddress& Address) {
 int ConnectResult(SocketHandle Handle) {
   int error = 0;
   int length = sizeof error;
-  if (getsockopt(Native(Handle), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
-    return -1;
+  if (getsockopt(Native(Handle), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) return -1;
   return error;
 }
 
@@ -79,8 +76,8 @@ int WaitReady(SocketHandle Handle, bool ForWrite, int TimeoutMs) {
   // Winsock reports a failed connect in the exception set only.
   FD_SET(Native(Handle), &failed);
   timeval limit{TimeoutMs / 1000, (TimeoutMs % 1000) * 1000};
-  int result = select(0, ForWrite ? nullptr : &ready, ForWrite ? &ready : nullptr, &failed,
-                      TimeoutMs < 0 ? nullptr : &limit);
+  int result =
+      select(0, ForWrite ? nullptr : &ready, ForWrite ? &ready : nullptr, &failed, TimeoutMs < 0 ? nullptr : &limit);
   return result > 0 ? 1 : result;
 }
 

@@ -32,8 +32,7 @@ public:
     size_t outLeft = result.size();
     iconv(Cd, nullptr, nullptr, nullptr, nullptr);
     while (inLeft > 0 && iconv(Cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
-      if (errno != EILSEQ && errno != EINVAL)
-        break;
+      if (errno != EILSEQ && errno != EINVAL) break;
       // A byte the code page does not hold becomes a question mark.
       ++in;
       --inLeft;
@@ -51,19 +50,14 @@ private:
 }  // namespace
 
 std::string OemToAnsi(const std::string& Text) {
-  if (IsAscii(Text))
-    return Text;
+  if (IsAscii(Text)) return Text;
   thread_local TConverter converter("UTF-8", "CP850");
   return converter.Convert(Text);
 }
 
-std::string Utf8ToAnsi(const std::string& Text) {
-  return Text;
-}
+std::string Utf8ToAnsi(const std::string& Text) { return Text; }
 
-std::string AnsiToUtf8(const std::string& Text) {
-  return Text;
-}
+std::string AnsiToUtf8(const std::string& Text) { return Text; }
 
 size_t NextCharacter(const std::string& Text, size_t At) {
   ++At;

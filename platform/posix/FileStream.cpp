@@ -16,38 +16,40 @@ namespace {
 
 int AccessFlags(uint16_t Mode) {
   // A link planted at the path would take the new file elsewhere.
-  if (Mode == fmCreate)
-    return O_RDWR | O_CREAT | O_NOFOLLOW;
+  if (Mode == fmCreate) return O_RDWR | O_CREAT | O_NOFOLLOW;
   switch (Mode & 3) {
-  case fmOpenWrite: return O_WRONLY;
-  case fmOpenReadWrite: return O_RDWR;
-  default: return O_RDONLY;
+    case fmOpenWrite:
+      return O_WRONLY;
+    case fmOpenReadWrite:
+      return O_RDWR;
+    default:
+      return O_RDONLY;
   }
 }
 
 // Advisory lock standing in for the share mode: readers that deny writing share the file,
 // openers that share with no one hold it alone.
 int LockKind(uint16_t Mode) {
-  if (Mode == fmCreate)
-    return LOCK_EX;
+  if (Mode == fmCreate) return LOCK_EX;
   switch (Mode & 0x70) {
-  case fmShareDenyWrite: return LOCK_SH;
-  case fmShareDenyNone: return LOCK_SH;
-  default: return LOCK_EX;
+    case fmShareDenyWrite:
+      return LOCK_SH;
+    case fmShareDenyNone:
+      return LOCK_SH;
+    default:
+      return LOCK_EX;
   }
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, int Error) {
   std::string reason = SystemErrorMessage(Error);
-  if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
+  if (Mode == fmCreate) throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
   throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
 int OpenLocked(const std::string& FileName, uint16_t Mode) {
   int fd = open(FileName.c_str(), AccessFlags(Mode) | O_CLOEXEC, 0666);
-  if (fd < 0)
-    RaiseOpenError(FileName, Mode, errno);
+  if (fd < 0) RaiseOpenError(FileName, Mode, errno);
   struct stat info {};
   int error = 0;
   if (fstat(fd, &info) != 0)
@@ -86,18 +88,14 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
   WritesPastTheSizeLimitFail();
 }
 
-TFileStream::~TFileStream() {
-  close(Fd(Handle));
-}
+TFileStream::~TFileStream() { close(Fd(Handle)); }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
     ssize_t n = read(Fd(Handle), static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     done += n;
   }
   return done;
@@ -107,12 +105,9 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
     ssize_t n = write(Fd(Handle), static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      LastWriteFailure = SystemErrorMessage(errno);
-    if (n <= 0)
-      break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) LastWriteFailure = SystemErrorMessage(errno);
+    if (n <= 0) break;
     done += n;
   }
   return done;
@@ -124,19 +119,15 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
-  if (NewSize < 0 || ftruncate(Fd(Handle), static_cast<off_t>(NewSize)) != 0)
-    throw EWriteError("Stream write error");
+  if (NewSize < 0 || ftruncate(Fd(Handle), static_cast<off_t>(NewSize)) != 0) throw EWriteError("Stream write error");
   Seek(NewSize, TSeekOrigin::soBeginning);
 }
 
 bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
   time_t time;
-  if (!LocalDosDateTimeToUnix(DosDateTime, time))
-    return false;
+  if (!LocalDosDateTimeToUnix(DosDateTime, time)) return false;
   timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
   return futimens(Fd(Handle), times) == 0;
 }
 
-bool TFileStream::Flush() {
-  return fsync(Fd(Handle)) == 0;
-}
+bool TFileStream::Flush() { return fsync(Fd(Handle)) == 0; }

@@ -18,13 +18,10 @@ namespace {
 
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-bool StatOf(const std::string& Path, struct stat& Info) {
-  return !Path.empty() && stat(Path.c_str(), &Info) == 0;
-}
+bool StatOf(const std::string& Path, struct stat& Info) { return !Path.empty() && stat(Path.c_str(), &Info) == 0; }
 
 std::string WithoutTrailingDelimiter(std::string Path) {
-  while (Path.size() > 1 && Path.back() == PathDelim)
-    Path.pop_back();
+  while (Path.size() > 1 && Path.back() == PathDelim) Path.pop_back();
   return Path;
 }
 
@@ -48,13 +45,10 @@ bool DirectoryExists(const std::string& Path) {
 
 uint32_t FileGetAttr(const std::string& Path) {
   struct stat info {};
-  if (!StatOf(Path, info))
-    return faInvalid;
+  if (!StatOf(Path, info)) return faInvalid;
   uint32_t attr = 0;
-  if (S_ISDIR(info.st_mode))
-    attr |= faDirectory;
-  if ((info.st_mode & WriteBits) == 0)
-    attr |= faReadOnly;
+  if (S_ISDIR(info.st_mode)) attr |= faDirectory;
+  if ((info.st_mode & WriteBits) == 0) attr |= faReadOnly;
   return attr;
 }
 
@@ -65,11 +59,9 @@ bool IsSymbolicLink(const std::string& Path) {
 
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   struct stat info {};
-  if (!StatOf(Path, info))
-    return false;
+  if (!StatOf(Path, info)) return false;
   mode_t mode = info.st_mode & 07777;
-  if (UnixMode)
-    mode = (mode & ~0777) | ((Attr >> 16) & 0777);
+  if (UnixMode) mode = (mode & ~0777) | ((Attr >> 16) & 0777);
   if (Attr & faReadOnly)
     mode &= ~WriteBits;
   else if (!UnixMode && (mode & WriteBits) == 0)
@@ -77,9 +69,7 @@ bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   return chmod(Path.c_str(), mode) == 0;
 }
 
-bool DeleteFile(const std::string& Path) {
-  return unlink(Path.c_str()) == 0;
-}
+bool DeleteFile(const std::string& Path) { return unlink(Path.c_str()) == 0; }
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return rename(Source.c_str(), Dest.c_str()) == 0;
@@ -87,13 +77,10 @@ bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
 
 bool ForceDirectories(const std::string& Path) {
   std::string dir = WithoutTrailingDelimiter(Path);
-  if (dir.empty())
-    return false;
-  if (DirectoryExists(dir))
-    return true;
+  if (dir.empty()) return false;
+  if (DirectoryExists(dir)) return true;
   std::string parent = ExtractFilePath(dir);
-  if (!parent.empty() && parent != dir && !ForceDirectories(parent))
-    return false;
+  if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
   return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(dir));
 }
 
@@ -110,23 +97,20 @@ std::string ExecutablePath() {
 
 int32_t FileAge(const std::string& Path) {
   struct stat info {};
-  if (!StatOf(Path, info) || S_ISDIR(info.st_mode))
-    return -1;
+  if (!StatOf(Path, info) || S_ISDIR(info.st_mode)) return -1;
   return UnixToLocalDosDateTime(info.st_mtim.tv_sec);
 }
 
 bool FileAgeDateTime(const std::string& Path, TDateTime& Result) {
   struct stat info {};
-  if (!StatOf(Path, info) || S_ISDIR(info.st_mode))
-    return false;
+  if (!StatOf(Path, info) || S_ISDIR(info.st_mode)) return false;
   Result = UnixToLocalDateTime(info.st_mtim);
   return true;
 }
 
 bool FileSetDate(const std::string& Path, int32_t DosDateTime) {
   time_t time;
-  if (Path.empty() || !LocalDosDateTimeToUnix(DosDateTime, time))
-    return false;
+  if (Path.empty() || !LocalDosDateTimeToUnix(DosDateTime, time)) return false;
   timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
   return utimensat(AT_FDCWD, Path.c_str(), times, 0) == 0;
 }
@@ -137,14 +121,12 @@ bool IsRemovableDrive(const std::string& Path) {
   struct stat info {};
   while (stat(probe.c_str(), &info) != 0) {
     std::string parent = WithoutTrailingDelimiter(ExtractFilePath(WithoutTrailingDelimiter(probe)));
-    if (parent.empty())
-      parent = ".";
-    if (parent == probe)
-      return false;
+    if (parent.empty()) parent = ".";
+    if (parent == probe) return false;
     probe = parent;
   }
-  std::string device = "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" +
-                       std::to_string(minor(info.st_dev));
+  std::string device =
+      "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev));
   // A partition's flag is held by the whole disk, its parent in sysfs.
   return ReadsOne(device + "/removable") || ReadsOne(device + "/../removable");
 }

@@ -7,8 +7,7 @@ bool LocalDosDateTimeToUnix(int32_t DosDateTime, time_t& Result) {
   int year = static_cast<int>(datePart >> 9) + 1980, month = (datePart >> 5) & 15, day = datePart & 31;
   int hour = timePart >> 11, minute = (timePart >> 5) & 63, second = (timePart & 31) * 2;
   TDateTime checked;
-  if (!TryEncodeDate(year, month, day, checked) || hour > 23 || minute > 59 || second > 59)
-    return false;
+  if (!TryEncodeDate(year, month, day, checked) || hour > 23 || minute > 59 || second > 59) return false;
   tm local{};
   local.tm_year = year - 1900;
   local.tm_mon = month - 1;
@@ -23,11 +22,9 @@ bool LocalDosDateTimeToUnix(int32_t DosDateTime, time_t& Result) {
 
 int32_t UnixToLocalDosDateTime(time_t Time) {
   tm local{};
-  if (!localtime_r(&Time, &local))
-    return -1;
+  if (!localtime_r(&Time, &local)) return -1;
   int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107)
-    return -1;
+  if (year < 1980 || year > 2107) return -1;
   uint32_t datePart = (year - 1980) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday;
   uint32_t timePart = local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2;
   return static_cast<int32_t>(datePart << 16 | timePart);

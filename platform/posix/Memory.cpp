@@ -9,8 +9,7 @@ uint64_t AvailablePhysicalMemory() {
   std::string key;
   uint64_t kib = 0;
   while (memInfo >> key >> kib) {
-    if (key == "MemAvailable:")
-      return kib * 1024;
+    if (key == "MemAvailable:") return kib * 1024;
     memInfo.ignore(256, '\n');
   }
   return 0;

@@ -17,12 +17,10 @@ extern char** environ;
 namespace {
 
 bool ParseProcessId(const char* Text, uint32_t& Id) {
-  if (*Text < '1' || *Text > '9')
-    return false;
+  if (*Text < '1' || *Text > '9') return false;
   char* end = nullptr;
   unsigned long value = std::strtoul(Text, &end, 10);
-  if (*end != '\0' || value > UINT32_MAX)
-    return false;
+  if (*end != '\0' || value > UINT32_MAX) return false;
   Id = static_cast<uint32_t>(value);
   return true;
 }
@@ -46,8 +44,7 @@ bool HasEnded(const std::string& Dir) {
   std::ifstream in(Dir + "/stat");
   const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t nameEnd = stat.rfind(") ");
-  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size())
-    return true;
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return true;
   const char state = stat[nameEnd + 2];
   return state == 'Z' || state == 'X';
 }
@@ -55,8 +52,7 @@ bool HasEnded(const std::string& Dir) {
 std::string ExecutableName(const std::string& Dir) {
   char target[4096];
   ssize_t length = readlink((Dir + "/exe").c_str(), target, sizeof target);
-  if (length > 0)
-    return BaseName(WithoutDeletedMark(std::string(target, static_cast<size_t>(length))));
+  if (length > 0) return BaseName(WithoutDeletedMark(std::string(target, static_cast<size_t>(length))));
   std::string comm;
   std::ifstream in(Dir + "/comm");
   std::getline(in, comm);
@@ -68,27 +64,22 @@ std::string ExecutableName(const std::string& Dir) {
 bool TakeProcessSnapshot(std::vector<TProcessEntry>& Entries) {
   Entries.clear();
   DIR* proc = opendir("/proc");
-  if (!proc)
-    return false;
+  if (!proc) return false;
   std::vector<uint32_t> ids;
   while (dirent* entry = readdir(proc)) {
     uint32_t id = 0;
-    if (ParseProcessId(entry->d_name, id))
-      ids.push_back(id);
+    if (ParseProcessId(entry->d_name, id)) ids.push_back(id);
   }
   closedir(proc);
   std::sort(ids.begin(), ids.end());
   for (uint32_t id : ids) {
     const std::string dir = "/proc/" + std::to_string(id);
-    if (!HasEnded(dir))
-      Entries.push_back({id, ExecutableName(dir)});
+    if (!HasEnded(dir)) Entries.push_back({id, ExecutableName(dir)});
   }
   return true;
 }
 
-bool TerminateProcessById(uint32_t ProcessID) {
-  return kill(static_cast<pid_t>(ProcessID), SIGKILL) == 0;
-}
+bool TerminateProcessById(uint32_t ProcessID) { return kill(static_cast<pid_t>(ProcessID), SIGKILL) == 0; }
 
 void ShellOpen(const std::string& FileName) {
   posix_spawn_file_actions_t actions;

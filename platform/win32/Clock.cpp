@@ -11,6 +11,4 @@ TDateTime Now() {
   return day + EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
 }
 
-void SleepMs(unsigned Milliseconds) {
-  Sleep(Milliseconds);
-}
+void SleepMs(unsigned Milliseconds) { Sleep(Milliseconds); }

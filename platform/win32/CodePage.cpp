@@ -7,8 +7,7 @@
 #undef OemToAnsi
 
 std::string OemToAnsi(const std::string& Text) {
-  if (Text.empty())
-    return Text;
+  if (Text.empty()) return Text;
   std::string result(Text.size(), '\0');
   OemToCharBuffA(Text.data(), result.data(), static_cast<DWORD>(Text.size()));
   return result;
@@ -18,8 +17,7 @@ namespace {
 
 // Through UTF-16, the one form both code pages convert to and from.
 std::string Recode(const std::string& Text, UINT From, UINT To) {
-  if (Text.empty())
-    return Text;
+  if (Text.empty()) return Text;
   int wide = MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
   std::wstring buffer(static_cast<size_t>(wide), L'\0');
   MultiByteToWideChar(From, 0, Text.data(), static_cast<int>(Text.size()), buffer.data(), wide);
@@ -31,13 +29,9 @@ std::string Recode(const std::string& Text, UINT From, UINT To) {
 
 }  // namespace
 
-std::string Utf8ToAnsi(const std::string& Text) {
-  return Recode(Text, CP_UTF8, CP_ACP);
-}
+std::string Utf8ToAnsi(const std::string& Text) { return Recode(Text, CP_UTF8, CP_ACP); }
 
-std::string AnsiToUtf8(const std::string& Text) {
-  return Recode(Text, CP_ACP, CP_UTF8);
-}
+std::string AnsiToUtf8(const std::string& Text) { return Recode(Text, CP_ACP, CP_UTF8); }
 
 size_t NextCharacter(const std::string& Text, size_t At) {
   const bool pair = IsDBCSLeadByte(static_cast<BYTE>(Text[At])) && At + 1 < Text.size();

@@ -5,9 +5,7 @@
 
 uint32_t UserDefaultLocaleId() { return GetUserDefaultLCID(); }
 
-bool CollatesBefore(char A, char B) {
-  return CompareStringA(GetUserDefaultLCID(), 0, &A, 1, &B, 1) == CSTR_LESS_THAN;
-}
+bool CollatesBefore(char A, char B) { return CompareStringA(GetUserDefaultLCID(), 0, &A, 1, &B, 1) == CSTR_LESS_THAN; }
 
 bool CollatesEqualIgnoreCase(char A, char B) {
   return CompareStringA(GetUserDefaultLCID(), NORM_IGNORECASE, &A, 1, &B, 1) == CSTR_EQUAL;

@@ -3,14 +3,11 @@
 #include "platform/Paths.h"
 
 std::string ExtractFileDrive(const std::string& FileName) {
-  if (FileName.size() >= 2 && FileName[1] == ':')
-    return FileName.substr(0, 2);
-  if (FileName.size() < 2 || FileName[0] != '\\' || FileName[1] != '\\')
-    return std::string();
+  if (FileName.size() >= 2 && FileName[1] == ':') return FileName.substr(0, 2);
+  if (FileName.size() < 2 || FileName[0] != '\\' || FileName[1] != '\\') return std::string();
   // "\\server\share": stop before the delimiter that follows the share.
   size_t server = FileName.find('\\', 2);
-  if (server == std::string::npos)
-    return FileName;
+  if (server == std::string::npos) return FileName;
   size_t share = FileName.find('\\', server + 1);
   return share == std::string::npos ? FileName : FileName.substr(0, share);
 }

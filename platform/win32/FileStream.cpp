@@ -10,41 +10,43 @@
 namespace {
 
 DWORD AccessOf(uint16_t Mode) {
-  if (Mode == fmCreate)
-    return GENERIC_READ | GENERIC_WRITE;
+  if (Mode == fmCreate) return GENERIC_READ | GENERIC_WRITE;
   switch (Mode & 3) {
-  case fmOpenWrite: return GENERIC_WRITE;
-  case fmOpenReadWrite: return GENERIC_READ | GENERIC_WRITE;
-  default: return GENERIC_READ;
+    case fmOpenWrite:
+      return GENERIC_WRITE;
+    case fmOpenReadWrite:
+      return GENERIC_READ | GENERIC_WRITE;
+    default:
+      return GENERIC_READ;
   }
 }
 
 DWORD ShareOf(uint16_t Mode) {
-  if (Mode == fmCreate)
-    return 0;
+  if (Mode == fmCreate) return 0;
   switch (Mode & 0x70) {
-  case fmShareDenyWrite: return FILE_SHARE_READ;
-  case fmShareDenyRead: return FILE_SHARE_WRITE;
-  case fmShareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
-  default: return 0;
+    case fmShareDenyWrite:
+      return FILE_SHARE_READ;
+    case fmShareDenyRead:
+      return FILE_SHARE_WRITE;
+    case fmShareDenyNone:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default:
+      return 0;
   }
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& FileName, uint16_t Mode, DWORD Error) {
   std::string reason = SystemErrorMessage(Error);
-  if (Mode == fmCreate)
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
+  if (Mode == fmCreate) throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason, reason);
   throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
 intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {
   // Creating through a link planted at the path would write the new file elsewhere.
-  if (Mode == fmCreate && IsSymbolicLink(FileName))
-    RaiseOpenError(FileName, Mode, ERROR_CANT_ACCESS_FILE);
+  if (Mode == fmCreate && IsSymbolicLink(FileName)) RaiseOpenError(FileName, Mode, ERROR_CANT_ACCESS_FILE);
   HANDLE file = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr,
                             Mode == fmCreate ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE)
-    return reinterpret_cast<intptr_t>(file);
+  if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);
   RaiseOpenError(FileName, Mode, GetLastError());
 }
 
@@ -55,16 +57,13 @@ HANDLE Native(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
     : Name(FileName), Handle(OpenHandle(FileName, Mode)) {}
 
-TFileStream::~TFileStream() {
-  CloseHandle(Native(Handle));
-}
+TFileStream::~TFileStream() { CloseHandle(Native(Handle)); }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
     DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
-    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, nullptr) || n == 0)
-      break;
+    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, nullptr) || n == 0) break;
     done += n;
   }
   return done;
@@ -78,19 +77,19 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
       LastWriteFailure = SystemErrorMessage(GetLastError());
       break;
     }
-    if (n == 0)
-      break;
+    if (n == 0) break;
     done += n;
   }
   return done;
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  DWORD method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT : FILE_END;
+  DWORD method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN
+                 : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT
+                                                    : FILE_END;
   LARGE_INTEGER distance, result;
   distance.QuadPart = Offset;
-  if (!SetFilePointerEx(Native(Handle), distance, &result, method))
-    return -1;
+  if (!SetFilePointerEx(Native(Handle), distance, &result, method)) return -1;
   return result.QuadPart;
 }
 
@@ -104,6 +103,4 @@ bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
   return LocalDosDateTimeToFileTime(DosDateTime, time) && SetFileTime(Native(Handle), nullptr, nullptr, &time);
 }
 
-bool TFileStream::Flush() {
-  return FlushFileBuffers(Native(Handle));
-}
+bool TFileStream::Flush() { return FlushFileBuffers(Native(Handle)); }

@@ -20,8 +20,7 @@ bool FileData(const std::string& Path, WIN32_FILE_ATTRIBUTE_DATA& Data) {
 }
 
 std::string WithoutTrailingDelimiter(std::string Path) {
-  while (Path.size() > 1 && Path.back() == PathDelim)
-    Path.pop_back();
+  while (Path.size() > 1 && Path.back() == PathDelim) Path.pop_back();
   return Path;
 }
 
@@ -37,9 +36,7 @@ bool DirectoryExists(const std::string& Path) {
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-uint32_t FileGetAttr(const std::string& Path) {
-  return Path.empty() ? faInvalid : GetFileAttributesA(Path.c_str());
-}
+uint32_t FileGetAttr(const std::string& Path) { return Path.empty() ? faInvalid : GetFileAttributesA(Path.c_str()); }
 
 bool IsSymbolicLink(const std::string& Path) {
   const uint32_t attr = FileGetAttr(Path);
@@ -51,9 +48,7 @@ bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   return SetFileAttributesA(Path.c_str(), UnixMode ? Attr & 0xFFFF : Attr);
 }
 
-bool DeleteFile(const std::string& Path) {
-  return DeleteFileA(Path.c_str());
-}
+bool DeleteFile(const std::string& Path) { return DeleteFileA(Path.c_str()); }
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return MoveFileExA(Source.c_str(), Dest.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
@@ -61,13 +56,11 @@ bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
 
 bool ForceDirectories(const std::string& Path) {
   std::string dir = WithoutTrailingDelimiter(Path);
-  if (dir.empty())
-    return false;
+  if (dir.empty()) return false;
   if (DirectoryExists(dir) || dir.size() <= ExtractFileDrive(dir).size())
     return DirectoryExists(IncludeTrailingPathDelimiter(dir));
   std::string parent = ExtractFilePath(dir);
-  if (!parent.empty() && parent != dir && !ForceDirectories(parent))
-    return false;
+  if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
   return CreateDirectoryA(dir.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(dir));
 }
 
@@ -90,20 +83,17 @@ int32_t FileAge(const std::string& Path) {
 
 bool FileAgeDateTime(const std::string& Path, TDateTime& Result) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!FileData(Path, data))
-    return false;
+  if (!FileData(Path, data)) return false;
   Result = FileTimeToLocalDateTime(data.ftLastWriteTime);
   return true;
 }
 
 bool FileSetDate(const std::string& Path, int32_t DosDateTime) {
   FILETIME time;
-  if (!LocalDosDateTimeToFileTime(DosDateTime, time))
-    return false;
+  if (!LocalDosDateTimeToFileTime(DosDateTime, time)) return false;
   HANDLE file = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return false;
+  if (file == INVALID_HANDLE_VALUE) return false;
   bool done = SetFileTime(file, nullptr, nullptr, &time);
   CloseHandle(file);
   return done;
@@ -113,8 +103,7 @@ bool IsRemovableDrive(const std::string& Path) {
   std::string drive = ExtractFileDrive(Path);
   if (drive.size() == 2 && drive[1] == ':') {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
-    if (letter == 'A' || letter == 'B')
-      return true;
+    if (letter == 'A' || letter == 'B') return true;
   }
   std::string root = drive.empty() ? std::string() : IncludeTrailingPathDelimiter(drive);
   return GetDriveTypeA(root.empty() ? nullptr : root.c_str()) == DRIVE_REMOVABLE;

@@ -11,9 +11,7 @@ std::string LocaleText(LCTYPE Type, const char* Default) {
   return length > 1 ? std::string(buffer, static_cast<size_t>(length - 1)) : Default;
 }
 
-TFormatSettings LoadFromLocale() {
-  return {LocaleText(LOCALE_SSHORTDATE, "M/d/yy"), LocaleText(LOCALE_SDATE, "/")[0]};
-}
+TFormatSettings LoadFromLocale() { return {LocaleText(LOCALE_SSHORTDATE, "M/d/yy"), LocaleText(LOCALE_SDATE, "/")[0]}; }
 
 }  // namespace
 

@@ -33,7 +33,6 @@ int32_t FileTimeToLocalDosDateTime(const FILETIME& Time) {
 TDateTime FileTimeToLocalDateTime(const FILETIME& Time) {
   SYSTEMTIME local;
   TDateTime day = 0;
-  if (!ToLocalSystemTime(Time, local) || !TryEncodeDate(local.wYear, local.wMonth, local.wDay, day))
-    return 0;
+  if (!ToLocalSystemTime(Time, local) || !TryEncodeDate(local.wYear, local.wMonth, local.wDay, day)) return 0;
   return day + EncodeTime(local.wHour, local.wMinute, local.wSecond, local.wMilliseconds);
 }

@@ -10,8 +10,7 @@
 bool TakeProcessSnapshot(std::vector<TProcessEntry>& Entries) {
   Entries.clear();
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return false;
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
@@ -24,8 +23,7 @@ bool TakeProcessSnapshot(std::vector<TProcessEntry>& Entries) {
 
 bool TerminateProcessById(uint32_t ProcessID) {
   HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, ProcessID);
-  if (!process)
-    return false;
+  if (!process) return false;
   bool accepted = TerminateProcess(process, 0) != 0;
   CloseHandle(process);
   return accepted;

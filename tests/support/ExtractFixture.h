@@ -91,13 +91,12 @@ protected:
       Log("overall " + std::string(PhaseName(Phase)) + " " + Percent(Progress));
       if (CancelOverallAt && Phase == *CancelOverallAt) Cancel = true;
     };
-    Archiver.OnFileProgress = [this](TObject*, const std::string& FileName, double Progress,
-                                     TXAProcessOperation, TXAProgressPhase Phase, bool& Cancel) {
+    Archiver.OnFileProgress = [this](TObject*, const std::string& FileName, double Progress, TXAProcessOperation,
+                                     TXAProgressPhase Phase, bool& Cancel) {
       Log("file " + FileName + " " + PhaseName(Phase) + " " + Percent(Progress));
       if (CancelFileAt && Phase == *CancelFileAt) Cancel = true;
     };
-    Archiver.OnConfirmProcessFile = [this](TObject*, const std::string& FileName, TXAProcessOperation,
-                                           bool& Confirm) {
+    Archiver.OnConfirmProcessFile = [this](TObject*, const std::string& FileName, TXAProcessOperation, bool& Confirm) {
       Log("confirm " + FileName);
       if (FileName == Refused) Confirm = false;
     };

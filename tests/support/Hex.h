@@ -9,7 +9,8 @@ namespace test {
 
 inline std::vector<uint8_t> FromHex(const std::string& Hex) {
   std::vector<uint8_t> bytes;
-  for (size_t at = 0; at + 1 < Hex.size(); at += 2) bytes.push_back(uint8_t(std::stoul(Hex.substr(at, 2), nullptr, 16)));
+  for (size_t at = 0; at + 1 < Hex.size(); at += 2)
+    bytes.push_back(uint8_t(std::stoul(Hex.substr(at, 2), nullptr, 16)));
   return bytes;
 }
 

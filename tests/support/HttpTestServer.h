@@ -26,9 +26,7 @@ namespace test {
 class THttpTestServer {
 public:
   static int Port() { return Instance().FPort; }
-  static std::string Url(const std::string& Path) {
-    return "http://127.0.0.1:" + std::to_string(Port()) + Path;
-  }
+  static std::string Url(const std::string& Path) { return "http://127.0.0.1:" + std::to_string(Port()) + Path; }
 
 private:
   THttpTestServer() {
@@ -37,19 +35,15 @@ private:
       return;
     }
 #ifndef _WIN32
-    const std::string command =
-        std::string("exec python3 '") + VELANTO_SOURCE_DIR + "/tests/net/http_server.py'";
+    const std::string command = std::string("exec python3 '") + VELANTO_SOURCE_DIR + "/tests/net/http_server.py'";
     Pipe = popen(command.c_str(), "r");
-    if (Pipe && std::fscanf(Pipe, "%d %d", &FPort, &Pid) != 2)
-      FPort = 0;
+    if (Pipe && std::fscanf(Pipe, "%d %d", &FPort, &Pid) != 2) FPort = 0;
 #endif
   }
   ~THttpTestServer() {
 #ifndef _WIN32
-    if (!Pipe)
-      return;
-    if (Pid > 0)
-      kill(Pid, SIGTERM);
+    if (!Pipe) return;
+    if (Pid > 0) kill(Pid, SIGTERM);
     pclose(Pipe);
 #endif
   }
@@ -81,6 +75,6 @@ inline uint16_t ClosedPort() {
 
 }  // namespace test
 
-#define REQUIRE_HTTP_TEST_SERVER()                                                        \
-  if (test::THttpTestServer::Port() == 0)                                                 \
+#define REQUIRE_HTTP_TEST_SERVER()        \
+  if (test::THttpTestServer::Port() == 0) \
   GTEST_FAIL() << "no HTTP test server: python3 missing and VELANTO_TEST_HTTP_PORT unset"

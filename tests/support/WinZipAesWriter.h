@@ -78,8 +78,8 @@ inline std::string WinZipAesEncrypt(const std::string& Packed, const AesOptions&
   for (size_t i = 0; i < 4 + 4 * size_t(Options.Strength); ++i) salt += char(Options.SaltSeed * 37 + i * 11);
   std::string derived(2 * keyBytes + 2, '\0');
   const char empty = 0;  // libgcrypt wants a buffer even for an empty password
-  gcry_kdf_derive(Options.Password.empty() ? &empty : Options.Password.data(), Options.Password.size(),
-                  GCRY_KDF_PBKDF2, GCRY_MD_SHA1, salt.data(), salt.size(), 1000, derived.size(), derived.data());
+  gcry_kdf_derive(Options.Password.empty() ? &empty : Options.Password.data(), Options.Password.size(), GCRY_KDF_PBKDF2,
+                  GCRY_MD_SHA1, salt.data(), salt.size(), 1000, derived.size(), derived.data());
   std::string encrypted = Packed;
   aes_writer::CounterModeXor(encrypted, derived.substr(0, keyBytes));
   const std::string code = aes_writer::AuthenticationCode(encrypted, derived.substr(keyBytes, keyBytes));

@@ -10,9 +10,18 @@
 
 namespace test {
 
-inline void Put16(std::string& s, uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); }
-inline void Put32(std::string& s, uint32_t v) { Put16(s, v & 0xFFFF); Put16(s, v >> 16); }
-inline void Put64(std::string& s, uint64_t v) { Put32(s, uint32_t(v)); Put32(s, uint32_t(v >> 32)); }
+inline void Put16(std::string& s, uint32_t v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+inline void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+inline void Put64(std::string& s, uint64_t v) {
+  Put32(s, uint32_t(v));
+  Put32(s, uint32_t(v >> 32));
+}
 
 inline uint32_t Crc(const std::string& data) {
   return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
@@ -35,19 +44,19 @@ inline std::string RawDeflate(const std::string& data, int level = 6) {
 
 struct ZipEntry {
   std::string Name;
-  std::string Data;         // uncompressed content
-  uint16_t Method = 0;      // 0 stored, 8 deflated; others store Packed as given
-  std::string Packed;       // item data as stored; filled from Data when empty and Method is 0 or 8
-  bool UsePacked = false;   // take Packed as it is (any method)
+  std::string Data;        // uncompressed content
+  uint16_t Method = 0;     // 0 stored, 8 deflated; others store Packed as given
+  std::string Packed;      // item data as stored; filled from Data when empty and Method is 0 or 8
+  bool UsePacked = false;  // take Packed as it is (any method)
   uint16_t Flags = 0;
   std::optional<uint32_t> CrcField;  // written in every header instead of the data's CRC-32
   uint16_t MadeBy = 20;
   uint16_t Needed = 20;
-  uint16_t Time = 0x6000;   // 12:00:00
-  uint16_t Date = 0x5A21;   // 2025-01-01
+  uint16_t Time = 0x6000;  // 12:00:00
+  uint16_t Date = 0x5A21;  // 2025-01-01
   uint32_t ExternalAttr = 0x20;
-  std::string Extra;        // central extra field
-  std::string LocalExtra;   // local extra field
+  std::string Extra;       // central extra field
+  std::string LocalExtra;  // local extra field
   std::string Comment;
   // Overrides of the central fields (when set).
   bool OverrideSizes = false;
@@ -62,8 +71,8 @@ struct ZipEntry {
 
 class ZipBuilder {
 public:
-  std::string Prefix;       // bytes before the first local header (a stub)
-  std::string Comment;      // archive comment
+  std::string Prefix;                    // bytes before the first local header (a stub)
+  std::string Comment;                   // archive comment
   bool OffsetsRelativeToPrefix = false;  // offsets count from the end of Prefix
   // ZIP64 end record and locator; every entry's offset in a ZIP64 extra record.
   bool Zip64 = false;

@@ -68,7 +68,8 @@ public:
     if (Form.Position == poDesigned) {
       window.position(Form.Left() + FrameWidth, Form.Top() + FrameWidth + CaptionHeight);
     } else {
-      window.position((Fl::w() - Form.Width()) / 2 + FrameWidth, (Fl::h() - Form.Height()) / 2 + FrameWidth + CaptionHeight);
+      window.position((Fl::w() - Form.Width()) / 2 + FrameWidth,
+                      (Fl::h() - Form.Height()) / 2 + FrameWidth + CaptionHeight);
     }
     window.show();
     LogRealisedForm(Form);

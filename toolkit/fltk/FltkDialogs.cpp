@@ -32,8 +32,8 @@ public:
   TIconBox(int X, int Y, TMsgDlgType Type) : Fl_Box(X, Y, IconSize, IconSize), Type(Type) {}
   void draw() override {
     static const char* const letters[] = {"!", "X", "i", "?"};
-    static const Fl_Color colours[] = {fl_rgb_color(230, 170, 0), fl_rgb_color(200, 30, 30),
-                                       fl_rgb_color(30, 90, 200), fl_rgb_color(30, 90, 200)};
+    static const Fl_Color colours[] = {fl_rgb_color(230, 170, 0), fl_rgb_color(200, 30, 30), fl_rgb_color(30, 90, 200),
+                                       fl_rgb_color(30, 90, 200)};
     fl_color(colours[Type]);
     fl_pie(x(), y(), w(), h(), 0, 360);
     fl_color(FL_WHITE);
@@ -110,7 +110,8 @@ void MeasureText(const std::string& Text, int& W, int& H) {
   fl_measure(Text.c_str(), W, H, 0);
 }
 
-TModalResult RunMessageBox(const std::string& Text, const TMsgDlgType* Type, const std::vector<TDialogButton>& Buttons) {
+TModalResult RunMessageBox(const std::string& Text, const TMsgDlgType* Type,
+                           const std::vector<TDialogButton>& Buttons) {
   const int iconW = Type ? IconSize + Margin : 0;
   const std::string text = FittedText(Text, iconW);
   int textW, textH;

@@ -40,8 +40,14 @@ public:
   }
 
   TRealisedControl Realised() const override {
-    return {Widget->parent() ? Widget->parent()->find(Widget) : 0, Widget->x(), Widget->y(), Widget->w(), Widget->h(),
-            Widget->visible() != 0, Fl::get_font_name(Widget->labelfont()), Widget->labelsize()};
+    return {Widget->parent() ? Widget->parent()->find(Widget) : 0,
+            Widget->x(),
+            Widget->y(),
+            Widget->w(),
+            Widget->h(),
+            Widget->visible() != 0,
+            Fl::get_font_name(Widget->labelfont()),
+            Widget->labelsize()};
   }
 
 protected:
@@ -162,8 +168,10 @@ private:
 };
 
 std::unique_ptr<IControlPeer> CreatePeer(TControl& Control) {
-  if (auto* label = dynamic_cast<TLabel*>(&Control)) return std::make_unique<TLabelPeer>(*label, new Fl_Box(0, 0, 0, 0));
-  if (auto* image = dynamic_cast<TImage*>(&Control)) return std::make_unique<TWidgetPeer>(*image, new TImageBox(*image));
+  if (auto* label = dynamic_cast<TLabel*>(&Control))
+    return std::make_unique<TLabelPeer>(*label, new Fl_Box(0, 0, 0, 0));
+  if (auto* image = dynamic_cast<TImage*>(&Control))
+    return std::make_unique<TWidgetPeer>(*image, new TImageBox(*image));
   if (auto* bar = dynamic_cast<TProgressBar*>(&Control))
     return std::make_unique<TProgressPeer>(*bar, new Fl_Progress(0, 0, 0, 0));
   if (auto* button = dynamic_cast<TButton*>(&Control))

@@ -36,9 +36,12 @@ LRESULT CALLBACK DialogProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
     case WM_COMMAND: {
       const int id = LOWORD(W);
       const size_t index = static_cast<size_t>(id - FirstButtonId);
-      if (id == IDCANCEL) state->Result = mrCancel;
-      else if (id >= FirstButtonId && index < state->Answers.size()) state->Result = state->Answers[index];
-      else return 0;
+      if (id == IDCANCEL)
+        state->Result = mrCancel;
+      else if (id >= FirstButtonId && index < state->Answers.size())
+        state->Result = state->Answers[index];
+      else
+        return 0;
       state->Done = true;
       return 0;
     }
@@ -116,8 +119,8 @@ public:
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int w = r.right - r.left, h = r.bottom - r.top;
     Window = CreateWindowExA(exStyle, DialogClass, Caption.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                             (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, Owner, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+                             (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, Owner, nullptr, GetModuleHandleA(nullptr),
+                             nullptr);
     SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&State));
   }
   ~TModalDialog() { DestroyWindow(Window); }
@@ -132,8 +135,8 @@ public:
   void AddButton(const std::string& Caption, TModalResult Answer, bool Default, int X, int Y) {
     const int id = FirstButtonId + static_cast<int>(State.Answers.size());
     State.Answers.push_back(Answer);
-    HWND button = Add("BUTTON", Caption, WS_TABSTOP | (Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), X, Y,
-                      ButtonWidth, ButtonHeight, id);
+    HWND button = Add("BUTTON", Caption, WS_TABSTOP | (Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), X, Y, ButtonWidth,
+                      ButtonHeight, id);
     if (!Default) return;
     State.DefaultId = id;
     if (!Focus) Focus = button;
@@ -168,11 +171,16 @@ private:
 
 LPCSTR IconOf(TMsgDlgType Type) {
   switch (Type) {
-    case mtWarning: return IDI_WARNING;
-    case mtError: return IDI_ERROR;
-    case mtInformation: return IDI_INFORMATION;
-    case mtConfirmation: return IDI_QUESTION;
-    case mtCustom: break;
+    case mtWarning:
+      return IDI_WARNING;
+    case mtError:
+      return IDI_ERROR;
+    case mtInformation:
+      return IDI_INFORMATION;
+    case mtConfirmation:
+      return IDI_QUESTION;
+    case mtCustom:
+      break;
   }
   return nullptr;
 }

@@ -17,8 +17,8 @@
 
 TWin32Peer::TWin32Peer(TControl& Control, HWND Parent, const char* ClassName, DWORD Style)
     : Control(Control),
-      Handle(CreateWindowExA(0, ClassName, "", WS_CHILD | Style, 0, 0, 0, 0, Parent, nullptr,
-                             GetModuleHandleA(nullptr), nullptr)),
+      Handle(CreateWindowExA(0, ClassName, "", WS_CHILD | Style, 0, 0, 0, 0, Parent, nullptr, GetModuleHandleA(nullptr),
+                             nullptr)),
       Font(CreateFontFor(Control.Font)) {
   SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
@@ -53,7 +53,13 @@ TRealisedControl TWin32Peer::Realised() const {
   LOGFONTA font{};
   GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Handle, WM_GETFONT, 0, 0)), sizeof(font), &font);
   const bool visible = (GetWindowLongPtrA(Handle, GWL_STYLE) & WS_VISIBLE) != 0;
-  return {order, r.left, r.top, r.right - r.left, r.bottom - r.top, visible, font.lfFaceName,
+  return {order,
+          r.left,
+          r.top,
+          r.right - r.left,
+          r.bottom - r.top,
+          visible,
+          font.lfFaceName,
           static_cast<int>(font.lfHeight)};
 }
 
@@ -69,9 +75,9 @@ void TWin32Peer::SyncHint() {
     SendMessageA(ToolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     return;
   }
-  ToolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(Handle), nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
+  ToolTip =
+      CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, GetParent(Handle), nullptr, GetModuleHandleA(nullptr), nullptr);
   SendMessageA(ToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

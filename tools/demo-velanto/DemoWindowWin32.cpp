@@ -21,10 +21,10 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int Show) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = "VelantoDemo";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowA("VelantoDemo", "velanto " VELANTO_DEMO_VERSION, WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 340, 140, nullptr, nullptr, Instance, nullptr);
-  CreateWindowA("STATIC", "velanto\r\nversion " VELANTO_DEMO_VERSION, WS_CHILD | WS_VISIBLE | SS_CENTER,
-                0, 30, 320, 60, window, nullptr, Instance, nullptr);
+  HWND window = CreateWindowA("VelantoDemo", "velanto " VELANTO_DEMO_VERSION, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 340, 140, nullptr, nullptr, Instance, nullptr);
+  CreateWindowA("STATIC", "velanto\r\nversion " VELANTO_DEMO_VERSION, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 30, 320, 60,
+                window, nullptr, Instance, nullptr);
   ShowWindow(window, Show);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

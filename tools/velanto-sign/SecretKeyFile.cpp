@@ -8,8 +8,8 @@
 namespace {
 
 // The DER of PKCS#8 version 0 with algorithm id-Ed25519 (1.3.101.112), before the seed.
-constexpr uint8_t Pkcs8Prefix[] = {0x30, 0x2e, 0x02, 0x01, 0x00, 0x30, 0x05, 0x06, 0x03, 0x2b,
-                                   0x65, 0x70, 0x04, 0x22, 0x04, 0x20};
+constexpr uint8_t Pkcs8Prefix[] = {0x30, 0x2e, 0x02, 0x01, 0x00, 0x30, 0x05, 0x06,
+                                   0x03, 0x2b, 0x65, 0x70, 0x04, 0x22, 0x04, 0x20};
 const std::string PemBegin = "-----BEGIN PRIVATE KEY-----";
 const std::string PemEnd = "-----END PRIVATE KEY-----";
 const std::string Base64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -27,8 +27,7 @@ std::string Base64(const std::vector<uint8_t>& Bytes) {
 }
 
 std::vector<uint8_t> FromBase64(const std::string& Text) {
-  if (Text.size() % 4 != 0)
-    throw std::runtime_error("the key's base64 text is cut");
+  if (Text.size() % 4 != 0) throw std::runtime_error("the key's base64 text is cut");
   std::vector<uint8_t> bytes;
   for (size_t at = 0; at < Text.size(); at += 4) {
     uint32_t group = 0;
@@ -65,7 +64,8 @@ TEd25519Seed SeedFromPem(const std::string& Text) {
   std::erase_if(body, [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; });
   const std::vector<uint8_t> der = FromBase64(body);
   TEd25519Seed seed;
-  if (der.size() != sizeof Pkcs8Prefix + seed.size() || !std::equal(std::begin(Pkcs8Prefix), std::end(Pkcs8Prefix), der.begin()))
+  if (der.size() != sizeof Pkcs8Prefix + seed.size() ||
+      !std::equal(std::begin(Pkcs8Prefix), std::end(Pkcs8Prefix), der.begin()))
     throw std::runtime_error("not an Ed25519 private key");
   std::copy(der.end() - seed.size(), der.end(), seed.begin());
   return seed;

@@ -29,23 +29,19 @@ int Usage() {
 
 std::string ReadWhole(const std::string& Path) {
   std::ifstream in(Path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("cannot read " + Path + ": " + std::strerror(errno));
+  if (!in) throw std::runtime_error("cannot read " + Path + ": " + std::strerror(errno));
   std::ostringstream content;
   content << in.rdbuf();
-  if (in.bad())
-    throw std::runtime_error("cannot read " + Path);
+  if (in.bad()) throw std::runtime_error("cannot read " + Path);
   return content.str();
 }
 
 // Written only by the owner and never over an existing file: a lost secret key cannot be undone.
 void WriteNewPrivateFile(const std::string& Path, const std::string& Content) {
   const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0)
-    throw std::runtime_error("cannot create " + Path + ": " + std::strerror(errno));
+  if (fd < 0) throw std::runtime_error("cannot create " + Path + ": " + std::strerror(errno));
   const bool written = write(fd, Content.data(), Content.size()) == ssize_t(Content.size());
-  if (close(fd) != 0 || !written)
-    throw std::runtime_error("cannot write " + Path + ": " + std::strerror(errno));
+  if (close(fd) != 0 || !written) throw std::runtime_error("cannot write " + Path + ": " + std::strerror(errno));
 }
 
 std::string Hex(const TEd25519PublicKey& Key) {
@@ -77,10 +73,8 @@ int SignArchive(const std::string& SecretPath, const std::string& ArchivePath) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 3 && std::strcmp(argv[1], "keygen") == 0)
-      return Keygen(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "sign") == 0)
-      return SignArchive(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "keygen") == 0) return Keygen(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "sign") == 0) return SignArchive(argv[2], argv[3]);
     return Usage();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "velanto-sign: %s\n", failure.what());

@@ -8,8 +8,8 @@
 // A subcommand of xanarc. Each command's file registers one, so commands stay independent.
 struct XanarcCommand {
   const char* Name;
-  const char* Usage;        // the arguments after the command's name
-  const char* Help;         // what it does and its options, for `xanarc COMMAND --help`
+  const char* Usage;  // the arguments after the command's name
+  const char* Help;   // what it does and its options, for `xanarc COMMAND --help`
   std::vector<TOptionSpec> Options;
   size_t MinPositional;
   size_t MaxPositional;

@@ -30,8 +30,8 @@ public:
     Archiver.OnConfirmProcessFile = [this](TObject*, const std::string&, TXAProcessOperation, bool& Confirm) {
       Confirm = Take();
     };
-    Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation, int32_t,
-                                           int32_t, const std::string& Message, TXAAction& Action) {
+    Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation, int32_t, int32_t,
+                                           const std::string& Message, TXAAction& Action) {
       Started();
       const std::string& reason = this->Archiver.FailureReason();
       Report(FileName, reason.empty() ? Message : Message + ": " + reason);
@@ -167,19 +167,23 @@ int RunExtract(const TCommandLine& Args) {
   return tally.ExitStatus();
 }
 
-const XanarcCommandRegistration Registration{{
-    "extract", "ARCHIVE DESTDIR [MASK] [-p PASSWORD] [--overwrite MODE] [-j N] [-q]",
-    "Extracts the items that MASK selects (default: every item) below DESTDIR. A damaged item\n"
-    "is reported and left out; the others are extracted. An existing file is replaced only by\n"
-    "a complete item. Ends with a summary; an item skipped for a wrong or missing password was\n"
-    "not written and counts as failed.\n\n"
-    "Options:\n"
-    "  -p PASSWORD       the password of encrypted items (never asked for)\n"
-    "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
-    "                    newer), older (when the item is older)\n"
-    "  -j N              decode on N threads (default: one for each core); files, messages and\n"
-    "                    exit status are those of one thread, in archive order\n"
-    "  -q                no summary line\n",
-    {{"-p", true}, {"--overwrite", true}, {"-j", true}, {"-q", false}}, 2, 3, RunExtract}};
+const XanarcCommandRegistration Registration{
+    {"extract",
+     "ARCHIVE DESTDIR [MASK] [-p PASSWORD] [--overwrite MODE] [-j N] [-q]",
+     "Extracts the items that MASK selects (default: every item) below DESTDIR. A damaged item\n"
+     "is reported and left out; the others are extracted. An existing file is replaced only by\n"
+     "a complete item. Ends with a summary; an item skipped for a wrong or missing password was\n"
+     "not written and counts as failed.\n\n"
+     "Options:\n"
+     "  -p PASSWORD       the password of encrypted items (never asked for)\n"
+     "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
+     "                    newer), older (when the item is older)\n"
+     "  -j N              decode on N threads (default: one for each core); files, messages and\n"
+     "                    exit status are those of one thread, in archive order\n"
+     "  -q                no summary line\n",
+     {{"-p", true}, {"--overwrite", true}, {"-j", true}, {"-q", false}},
+     2,
+     3,
+     RunExtract}};
 
 }  // namespace

@@ -124,8 +124,8 @@ void PrintTableRow(const TDirItem& Item) {
 
 void PrintTableTotals(uint64_t Size, uint64_t Packed, int Items) {
   std::printf("------------ ------------ -----                                       ----\n");
-  std::printf("%12llu %12llu %5s  %-18s %-16s  %d item%s\n", ull(Size), ull(Packed), Ratio(Size, Packed).c_str(),
-              "", "", Items, Items == 1 ? "" : "s");
+  std::printf("%12llu %12llu %5s  %-18s %-16s  %d item%s\n", ull(Size), ull(Packed), Ratio(Size, Packed).c_str(), "",
+              "", Items, Items == 1 ? "" : "s");
 }
 
 int List(const TCommandLine& Args) {
@@ -155,15 +155,19 @@ int List(const TCommandLine& Args) {
   return ExitOk;
 }
 
-const XanarcCommandRegistration Registration{{
-    "list", "ARCHIVE [MASK] [-v] [-q]",
-    "Lists the items that MASK selects (default: every item).\n"
-    "Without -v, one tab-separated line per item: name, size, packed size, method number, CRC-32\n"
-    "(hex), attributes (hex), date.\n\n"
-    "Options:\n"
-    "  -v  a table for people: size, packed size, ratio (the share of the size saved), method,\n"
-    "      date and name, with totals\n"
-    "  -q  no totals under the table\n",
-    {{"-v", false}, {"-q", false}}, 1, 2, List}};
+const XanarcCommandRegistration Registration{
+    {"list",
+     "ARCHIVE [MASK] [-v] [-q]",
+     "Lists the items that MASK selects (default: every item).\n"
+     "Without -v, one tab-separated line per item: name, size, packed size, method number, CRC-32\n"
+     "(hex), attributes (hex), date.\n\n"
+     "Options:\n"
+     "  -v  a table for people: size, packed size, ratio (the share of the size saved), method,\n"
+     "      date and name, with totals\n"
+     "  -q  no totals under the table\n",
+     {{"-v", false}, {"-q", false}},
+     1,
+     2,
+     List}};
 
 }  // namespace

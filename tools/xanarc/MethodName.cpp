@@ -10,10 +10,10 @@ namespace {
 
 std::string CompressionName(uint16_t Method) {
   static const std::map<uint16_t, const char*> names = {
-      {0, "Stored"}, {1, "Shrink"},   {2, "Reduce1"}, {3, "Reduce2"}, {4, "Reduce3"}, {5, "Reduce4"},
-      {6, "Implode"}, {8, "Deflate"}, {9, "Deflate64"}, {10, "TERSE"}, {12, "BZip2"}, {14, "LZMA"},
-      {18, "IBM TERSE"}, {19, "LZ77"}, {93, "Zstd"}, {95, "XZ"}, {96, "JPEG"}, {97, "WavPack"},
-      {98, "PPMd"}};
+      {0, "Stored"},  {1, "Shrink"},  {2, "Reduce1"},    {3, "Reduce2"},   {4, "Reduce3"},
+      {5, "Reduce4"}, {6, "Implode"}, {8, "Deflate"},    {9, "Deflate64"}, {10, "TERSE"},
+      {12, "BZip2"},  {14, "LZMA"},   {18, "IBM TERSE"}, {19, "LZ77"},     {93, "Zstd"},
+      {95, "XZ"},     {96, "JPEG"},   {97, "WavPack"},   {98, "PPMd"}};
   const auto found = names.find(Method);
   return found != names.end() ? found->second : "Method " + std::to_string(Method);
 }

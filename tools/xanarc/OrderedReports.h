@@ -10,8 +10,8 @@
 // What one item printed, as a run on one core prints it.
 struct TItemReport {
   std::string Name;  // as the progress events name it
-  std::string Out;  // for standard output
-  std::string Err;  // for standard error
+  std::string Out;   // for standard output
+  std::string Err;   // for standard error
   bool Good = false;
   bool Skipped = false;  // for a wrong or missing password
 };

@@ -17,7 +17,6 @@ std::string ItemErrorText(const std::string& Archive, const std::string& Item, c
   return "xanarc: " + Archive + ": " + Item + ": " + Message + "\n";
 }
 
-
 bool OpenForReading(TXanarc& Archiver, const std::string& Archive) {
   Archiver.FileName = Archive;
   try {
@@ -32,8 +31,8 @@ bool OpenForReading(TXanarc& Archiver, const std::string& Archive) {
 int TItemTally::ExitStatus() const { return Failed() == 0 ? ExitOk : ExitItemsFailed; }
 
 std::string SummaryLine(const TItemTally& Tally, const char* Verb) {
-  std::string line = std::to_string(Tally.Good) + " of " + std::to_string(Tally.Selected) + " items " + Verb +
-                     ", " + std::to_string(Tally.Failed()) + " failed";
+  std::string line = std::to_string(Tally.Good) + " of " + std::to_string(Tally.Selected) + " items " + Verb + ", " +
+                     std::to_string(Tally.Failed()) + " failed";
   if (Tally.Skipped > 0) line += " (" + std::to_string(Tally.Skipped) + " skipped for a wrong or missing password)";
   return line;
 }

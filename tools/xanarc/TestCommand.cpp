@@ -66,16 +66,20 @@ int RunTest(const TCommandLine& Args) {
   return tally.ExitStatus();
 }
 
-const XanarcCommandRegistration Registration{{
-    "test", "ARCHIVE [-p PASSWORD] [-j N] [-q]",
-    "Decodes every item and checks its size, its CRC-32 and, for WinZip AES, its authentication\n"
-    "code, writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
-    "An item skipped for a wrong or missing password was not verified: it counts as failed.\n\n"
-    "Options:\n"
-    "  -p PASSWORD  the password of encrypted items (never asked for)\n"
-    "  -j N         decode on N threads (default: one for each core); the verdicts and the exit\n"
-    "               status are those of one thread, in archive order\n"
-    "  -q           no summary line\n",
-    {{"-p", true}, {"-j", true}, {"-q", false}}, 1, 1, RunTest}};
+const XanarcCommandRegistration Registration{
+    {"test",
+     "ARCHIVE [-p PASSWORD] [-j N] [-q]",
+     "Decodes every item and checks its size, its CRC-32 and, for WinZip AES, its authentication\n"
+     "code, writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
+     "An item skipped for a wrong or missing password was not verified: it counts as failed.\n\n"
+     "Options:\n"
+     "  -p PASSWORD  the password of encrypted items (never asked for)\n"
+     "  -j N         decode on N threads (default: one for each core); the verdicts and the exit\n"
+     "               status are those of one thread, in archive order\n"
+     "  -q           no summary line\n",
+     {{"-p", true}, {"-j", true}, {"-q", false}},
+     1,
+     1,
+     RunTest}};
 
 }  // namespace

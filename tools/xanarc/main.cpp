@@ -22,8 +22,9 @@ constexpr const char* ExitStatusHelp =
     "  2  the command line is wrong, or the archive cannot be opened\n";
 
 void PrintUsage(std::FILE* To) {
-  std::fprintf(To, "usage: xanarc COMMAND [OPTIONS] ARGUMENTS\n       xanarc --help | --version\n\n"
-                   "Commands:\n");
+  std::fprintf(To,
+               "usage: xanarc COMMAND [OPTIONS] ARGUMENTS\n       xanarc --help | --version\n\n"
+               "Commands:\n");
   for (const XanarcCommand& c : XanarcCommands()) std::fprintf(To, "  xanarc %s %s\n", c.Name, c.Usage);
   std::fprintf(To, "\n`xanarc COMMAND --help` describes one command.\n");
 }
@@ -48,8 +49,8 @@ int PrintCommandHelp(const XanarcCommand& Command) {
 }
 
 int UsageError(const XanarcCommand& Command, const std::string& Message) {
-  std::fprintf(stderr, "xanarc: %s: %s\nusage: xanarc %s %s\nTry 'xanarc %s --help'.\n", Command.Name,
-               Message.c_str(), Command.Name, Command.Usage, Command.Name);
+  std::fprintf(stderr, "xanarc: %s: %s\nusage: xanarc %s %s\nTry 'xanarc %s --help'.\n", Command.Name, Message.c_str(),
+               Command.Name, Command.Usage, Command.Name);
   return ExitTrouble;
 }
 

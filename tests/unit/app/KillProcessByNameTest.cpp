@@ -36,14 +36,14 @@ public:
     startup.cb = sizeof startup;
     std::string commandLine = "\"" + Path + "\"";
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(Path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessA(Path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
       return;
     CloseHandle(info.hThread);
     Process = info.hProcess;
   }
   ~TNamedChild() {
-    if (!Process)
-      return;
+    if (!Process) return;
     TerminateProcess(Process, 1);
     WaitForSingleObject(Process, 10000);
     CloseHandle(Process);
@@ -74,8 +74,7 @@ class TNamedChild {
 public:
   explicit TNamedChild(const std::string& Path) {
     int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0)
-      return;
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
     Pid = fork();
     if (Pid == 0) {
       execl(Path.c_str(), Path.c_str(), "60", static_cast<char*>(nullptr));
@@ -89,8 +88,7 @@ public:
     close(ready[0]);
   }
   ~TNamedChild() {
-    if (Pid <= 0 || Reaped)
-      return;
+    if (Pid <= 0 || Reaped) return;
     kill(Pid, SIGKILL);
     waitpid(Pid, nullptr, 0);
   }
@@ -144,13 +142,12 @@ TEST_F(KillProcessByNameTest, NameInCapitalsMatches) {
 TEST_F(KillProcessByNameTest, NamesThatDifferDoNotMatch) {
   auto child = Start("a", Unique("kp\xC3\xA9", ".exe"));  // "kpé..."
   const std::vector<std::string> asked = {
-      Unique("kp\xC3\x89", ".exe"),  // "kpÉ...": only a to z ignore case
-      Unique("kp\xC3\xA9", ".ex"),   // a prefix
-      Unique("kp\xC3\xA9", ".exe "), // longer
+      Unique("kp\xC3\x89", ".exe"),   // "kpÉ...": only a to z ignore case
+      Unique("kp\xC3\xA9", ".ex"),    // a prefix
+      Unique("kp\xC3\xA9", ".exe "),  // longer
       Unique("kpe", ".exe"),
   };
-  for (const std::string& name : asked)
-    EXPECT_FALSE(KillProcessByName(name)) << name;
+  for (const std::string& name : asked) EXPECT_FALSE(KillProcessByName(name)) << name;
   EXPECT_TRUE(child->Running());
 }
 

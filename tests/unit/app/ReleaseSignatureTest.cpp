@@ -9,8 +9,10 @@
 
 namespace {
 
-const TEd25519Seed PublisherSeed = test::FromHexArray<32>("4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb");
-const TEd25519Seed OtherSeed = test::FromHexArray<32>("c5aa8df43f9f837bedb7442f31dcb7b166d38535076f094b85ce3a2e0b4458f7");
+const TEd25519Seed PublisherSeed =
+    test::FromHexArray<32>("4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb");
+const TEd25519Seed OtherSeed =
+    test::FromHexArray<32>("c5aa8df43f9f837bedb7442f31dcb7b166d38535076f094b85ce3a2e0b4458f7");
 const std::string Archive = "PK\x03\x04 a release archive, long enough to matter";
 
 std::string SignatureOf(const TEd25519Seed& Seed, const std::string& Bytes) {

@@ -18,12 +18,16 @@ namespace {
 TEST(UpdateTargetStart, ProgramRunsDetachedWithoutArgumentsInTheCurrentFolder) {
   test::TempDir temp;
   const std::string report = temp.Path("report.txt");
-  const std::string program = temp.Write("velanto.exe",
-      "#!/bin/sh\n"
-      "streams=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\"\n"
-      "leader=$([ \"$(ps -o sid= -p $$ | tr -d ' ')\" = $$ ] && echo yes)\n"
-      "printf 'args=%s\\ndir=%s\\nleader=%s\\nstreams=%s\\n' $# \"$(pwd -P)\" \"$leader\" \"$streams\" > " + report + ".part\n"
-      "mv " + report + ".part " + report + "\n");
+  const std::string program =
+      temp.Write("velanto.exe",
+                 "#!/bin/sh\n"
+                 "streams=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\"\n"
+                 "leader=$([ \"$(ps -o sid= -p $$ | tr -d ' ')\" = $$ ] && echo yes)\n"
+                 "printf 'args=%s\\ndir=%s\\nleader=%s\\nstreams=%s\\n' $# \"$(pwd -P)\" \"$leader\" \"$streams\" > " +
+                     report +
+                     ".part\n"
+                     "mv " +
+                     report + ".part " + report + "\n");
   chmod(program.c_str(), 0755);
 
   ShellOpen(program);

@@ -17,7 +17,8 @@ using test::THttpTestServer;
 
 const std::string FetchFailed = "Aucune nouvelle version de velanto\rn'est disponible sur internet.";
 const std::string NoAnswer = "Pas de réponse, essayez de nouveau dans un moment";
-const std::string TargetMissing = "La mise à jour, ne trouve pas le fichier d'origine\rvelanto.exe sur votre ordinateur.";
+const std::string TargetMissing =
+    "La mise à jour, ne trouve pas le fichier d'origine\rvelanto.exe sur votre ordinateur.";
 
 TDateTime Day(int Year, int Month, int Day) {
   TDateTime value = 0;
@@ -27,8 +28,7 @@ TDateTime Day(int Year, int Month, int Day) {
 
 std::vector<std::string> LinesOf(const TMemo& Memo) {
   std::vector<std::string> lines;
-  for (int i = 0; i < Memo.Lines().Count(); ++i)
-    lines.push_back(Memo.Lines()[i]);
+  for (int i = 0; i < Memo.Lines().Count(); ++i) lines.push_back(Memo.Lines()[i]);
   return lines;
 }
 
@@ -71,19 +71,15 @@ TEST_P(VersionCheckLines, SplitsTheStreamIntoTheMemo) {
   EXPECT_EQ(LinesOf(*Form.Memo1), GetParam().Lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Breaks, VersionCheckLines, testing::Values(
-    TLinesCase{"Empty", "", {"0"}},
-    TLinesCase{"NoBreak", "19/06/2024", {"19/06/2024"}},
-    TLinesCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-    TLinesCase{"Lf", "a\nb\n", {"a", "b"}},
-    TLinesCase{"LoneCr", "a\rb\r", {"a", "b"}},
-    TLinesCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-    TLinesCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-    TLinesCase{"DoubleLf", "a\n\n", {"a", ""}},
-    TLinesCase{"OnlyABreak", "\r\n", {""}},
-    TLinesCase{"LeadingBreak", "\nabc", {"", "abc"}},
-    TLinesCase{"TrailingCr", "abc\r", {"abc"}},
-    TLinesCase{"BytesKept", std::string("\0x\xff\t ", 5) + "\r\n", {std::string("\0x\xff\t ", 5)}}),
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, VersionCheckLines,
+    testing::Values(TLinesCase{"Empty", "", {"0"}}, TLinesCase{"NoBreak", "19/06/2024", {"19/06/2024"}},
+                    TLinesCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, TLinesCase{"Lf", "a\nb\n", {"a", "b"}},
+                    TLinesCase{"LoneCr", "a\rb\r", {"a", "b"}}, TLinesCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                    TLinesCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, TLinesCase{"DoubleLf", "a\n\n", {"a", ""}},
+                    TLinesCase{"OnlyABreak", "\r\n", {""}}, TLinesCase{"LeadingBreak", "\nabc", {"", "abc"}},
+                    TLinesCase{"TrailingCr", "abc\r", {"abc"}},
+                    TLinesCase{"BytesKept", std::string("\0x\xff\t ", 5) + "\r\n", {std::string("\0x\xff\t ", 5)}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Counts the changes the memo's window is told of, and what the memo held at the last one.
@@ -187,18 +183,18 @@ TEST_P(HttpVersionCheck, ReadsTheReleaseDateOrSaysWhy) {
   CheckPage(c.Path);
   EXPECT_EQ(Form.RemoteReleaseDate, c.Release);
   switch (c.Status) {
-  case TPageCase::Kept:
-    EXPECT_EQ(Form.Label1->Caption(), "avant");
-    EXPECT_GT(Form.Memo1->Lines().Count(), 0);
-    break;
-  case TPageCase::NoAnswerText:
-    EXPECT_EQ(Form.Label1->Caption(), NoAnswer);
-    EXPECT_EQ(Form.Memo1->Lines().Count(), 0);
-    break;
-  case TPageCase::FetchFailedText:
-    EXPECT_EQ(Form.Label1->Caption(), FetchFailed);
-    EXPECT_EQ(LinesOf(*Form.Memo1), std::vector<std::string>{"Memo1"});
-    break;
+    case TPageCase::Kept:
+      EXPECT_EQ(Form.Label1->Caption(), "avant");
+      EXPECT_GT(Form.Memo1->Lines().Count(), 0);
+      break;
+    case TPageCase::NoAnswerText:
+      EXPECT_EQ(Form.Label1->Caption(), NoAnswer);
+      EXPECT_EQ(Form.Memo1->Lines().Count(), 0);
+      break;
+    case TPageCase::FetchFailedText:
+      EXPECT_EQ(Form.Label1->Caption(), FetchFailed);
+      EXPECT_EQ(LinesOf(*Form.Memo1), std::vector<std::string>{"Memo1"});
+      break;
   }
 }
 
@@ -208,25 +204,26 @@ const TDateTime June19 = [] {
   return value;
 }();
 
-INSTANTIATE_TEST_SUITE_P(Pages, HttpVersionCheck, testing::Values(
-    TPageCase{"CrLf", "/page/crlf", June19, TPageCase::Kept},
-    TPageCase{"Lf", "/page/lf", June19, TPageCase::Kept},
-    TPageCase{"LoneCr", "/page/cr", June19, TPageCase::Kept},
-    TPageCase{"Chunked", "/chunked", June19, TPageCase::Kept},
-    TPageCase{"ClosedEarly", "/short", June19, TPageCase::Kept},
-    TPageCase{"TrailingSeparatorAndBlanks", "/page/date?19/06/2024/%20%20", June19, TPageCase::Kept},
-    TPageCase{"Zero", "/page/zero", 0, TPageCase::NoAnswerText},
-    TPageCase{"EmptyBody", "/page/empty", 0, TPageCase::NoAnswerText},
-    TPageCase{"LeadingBreak", "/page/leadingbreak", 0, TPageCase::NoAnswerText},
-    TPageCase{"NotFound", "/status/404", 0, TPageCase::FetchFailedText},
-    TPageCase{"Redirect", "/redirect", 0, TPageCase::FetchFailedText},
-    TPageCase{"Garbage", "/garbage", 0, TPageCase::FetchFailedText},
-    TPageCase{"OneMiB", "/page/sized?1048576", June19, TPageCase::Kept},
-    TPageCase{"OverOneMiB", "/page/sized?1048577", 0, TPageCase::FetchFailedText},
-    TPageCase{"ChunkedOverOneMiB", "/page/sizedchunked?1048577", 0, TPageCase::FetchFailedText},
-    TPageCase{"EndlessLength", "/endless/length", 0, TPageCase::FetchFailedText},
-    TPageCase{"EndlessChunked", "/endless/chunked", 0, TPageCase::FetchFailedText},
-    TPageCase{"EndlessUntilClose", "/endless/close", 0, TPageCase::FetchFailedText}),
+INSTANTIATE_TEST_SUITE_P(
+    Pages, HttpVersionCheck,
+    testing::Values(TPageCase{"CrLf", "/page/crlf", June19, TPageCase::Kept},
+                    TPageCase{"Lf", "/page/lf", June19, TPageCase::Kept},
+                    TPageCase{"LoneCr", "/page/cr", June19, TPageCase::Kept},
+                    TPageCase{"Chunked", "/chunked", June19, TPageCase::Kept},
+                    TPageCase{"ClosedEarly", "/short", June19, TPageCase::Kept},
+                    TPageCase{"TrailingSeparatorAndBlanks", "/page/date?19/06/2024/%20%20", June19, TPageCase::Kept},
+                    TPageCase{"Zero", "/page/zero", 0, TPageCase::NoAnswerText},
+                    TPageCase{"EmptyBody", "/page/empty", 0, TPageCase::NoAnswerText},
+                    TPageCase{"LeadingBreak", "/page/leadingbreak", 0, TPageCase::NoAnswerText},
+                    TPageCase{"NotFound", "/status/404", 0, TPageCase::FetchFailedText},
+                    TPageCase{"Redirect", "/redirect", 0, TPageCase::FetchFailedText},
+                    TPageCase{"Garbage", "/garbage", 0, TPageCase::FetchFailedText},
+                    TPageCase{"OneMiB", "/page/sized?1048576", June19, TPageCase::Kept},
+                    TPageCase{"OverOneMiB", "/page/sized?1048577", 0, TPageCase::FetchFailedText},
+                    TPageCase{"ChunkedOverOneMiB", "/page/sizedchunked?1048577", 0, TPageCase::FetchFailedText},
+                    TPageCase{"EndlessLength", "/endless/length", 0, TPageCase::FetchFailedText},
+                    TPageCase{"EndlessChunked", "/endless/chunked", 0, TPageCase::FetchFailedText},
+                    TPageCase{"EndlessUntilClose", "/endless/close", 0, TPageCase::FetchFailedText}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(VersionCheckWindow, HttpRefusedConnectionGivesTheFetchFailureText) {

@@ -22,7 +22,8 @@ TEST(Window, StartUpTextsToTheByte) {
   EXPECT_EQ(form.BitBtn1->Hint(), "Recherchez maintenant une nouvelle version de velanto");
   EXPECT_EQ(form.Label1->Caption(),
             "Pour rechercher une nouvelle version de velanto\r"
-            "Veuillez cliquer sur le bouton \"Mise " + AGrave + " jour\".");
+            "Veuillez cliquer sur le bouton \"Mise " +
+                AGrave + " jour\".");
   EXPECT_EQ(form.BitBtn1->Caption(), "Mise " + AGrave + " jour");
   EXPECT_EQ(form.BitBtn2->Caption(), "Quitter");
   EXPECT_EQ(form.Settings.ArchivePath, MakeUpdateSettings(UpdaterExe).ArchivePath);

@@ -11,14 +11,14 @@ TEST(DecodeChunkRule, OutputEstimateExamples) {
     uint32_t Unpacked, Packed;
     uint64_t Estimate;
   } cases[] = {
-      {1048576, 1000, 1000, 4194304},     // stored: ratio 1, r = 2, n = 3,146,240
-      {1048576, 3000, 1000, 8388608},     // 3:1, n = 6,292,480
-      {1000, 5000, 1000, 8192},           // 5:1, n = 10,496 is nearer 2^13 than 2^14 on a log scale
-      {1000, 0, 1000, 2048},              // n = 1,536 rounds up: past 2^10 * sqrt(2)
-      {988324, 0, 1, 1048576},            // n = 1,482,752, just below 2^20 * sqrt(2)
-      {988495, 0, 1, 2097152},            // n = 1,483,008, just above it
-      {1, 0xFFFFFFFF, 1, 0},              // r wraps to 0 in 32 bits
-      {100, 10, 0, 256},                  // no packed bytes: ratio 0
+      {1048576, 1000, 1000, 4194304},  // stored: ratio 1, r = 2, n = 3,146,240
+      {1048576, 3000, 1000, 8388608},  // 3:1, n = 6,292,480
+      {1000, 5000, 1000, 8192},        // 5:1, n = 10,496 is nearer 2^13 than 2^14 on a log scale
+      {1000, 0, 1000, 2048},           // n = 1,536 rounds up: past 2^10 * sqrt(2)
+      {988324, 0, 1, 1048576},         // n = 1,482,752, just below 2^20 * sqrt(2)
+      {988495, 0, 1, 2097152},         // n = 1,483,008, just above it
+      {1, 0xFFFFFFFF, 1, 0},           // r wraps to 0 in 32 bits
+      {100, 10, 0, 256},               // no packed bytes: ratio 0
       {1048576, 0xFFFFFFFE, 1, uint64_t(1) << 53},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,9 @@ const std::string Note = "second item, same password\n";
 // Answers the password dialog and remembers how it was asked.
 class TPasswordDialogs : public IDialogs {
 public:
-  explicit TPasswordDialogs(std::optional<std::string> Answer) : Answer(std::move(Answer)) { Previous = SetDialogs(this); }
+  explicit TPasswordDialogs(std::optional<std::string> Answer) : Answer(std::move(Answer)) {
+    Previous = SetDialogs(this);
+  }
   ~TPasswordDialogs() override { SetDialogs(Previous); }
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string&) override {}
@@ -121,7 +123,9 @@ TEST_P(DecodeEncryptedTest, WrongPasswordPassingTheCheckFailsTheCrcWithoutAsking
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerTools, DecodeEncryptedTest, ::testing::Values("infozip.zip", "7zip.zip"),
-                         [](const auto& info) { return std::string(info.param).substr(0, info.param[0] == '7' ? 4 : 7); });
+                         [](const auto& info) {
+                           return std::string(info.param).substr(0, info.param[0] == '7' ? 4 : 7);
+                         });
 
 // Info-ZIP sets flag bit 3 and 7-Zip does not: the bit decides where the check byte comes from.
 TEST_F(DecodeTest, FlagBit3ChoosesTheTimeAsCheckByte) {

@@ -42,9 +42,7 @@ uint32_t Adler(const std::string& Data) {
   return uint32_t(adler32(1, reinterpret_cast<const Bytef*>(Data.data()), uInt(Data.size())));
 }
 
-std::string BigEndian32(uint32_t v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+std::string BigEndian32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 TEST_F(DecodeTest, EmptyItemDecodesWithoutProgress) {
   ZipBuilder zip;
@@ -113,8 +111,7 @@ TEST_F(DecodeTest, BytesAfterTheDeflateData) {
       {"four bytes that are not the check value", std::string(4, '\0'), 8},
       {"even the matching check value", BigEndian32(Adler(data)), 8},
       {"more after the matching check value", BigEndian32(Adler(data)) + "xyz", 8},
-      {"more after the matching check value, past a chunk border",
-       BigEndian32(Adler(data)) + RandomBytes(1 << 20), 8},
+      {"more after the matching check value, past a chunk border", BigEndian32(Adler(data)) + RandomBytes(1 << 20), 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -207,8 +204,9 @@ TEST_F(DecodeTest, BadDataFailsWithTheComponentsError8) {
     FAIL() << "no error";
   } catch (const EXAException& ex) {
     EXPECT_EQ(ex.NativeError, 8);
-    EXPECT_STREQ(ex.what(), "Xanarc1: Invalid size or check sum of file or unsupported compression format"
-                            " - Native error: 00008");
+    EXPECT_STREQ(ex.what(),
+                 "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+                 " - Native error: 00008");
   }
   // The whole output was written before the check failed; the corrupted-files option keeps it.
   EXPECT_EQ(Bytes(out), data);
@@ -269,8 +267,9 @@ TEST_F(DecodeTest, RefusedWriteCarriesTheSystemsReason) {
   } catch (const EXAException& e) {
     EXPECT_EQ(e.NativeError, 8);
     EXPECT_EQ(e.Reason, "No space left on device");
-    EXPECT_STREQ(e.what(), "Xanarc1: Invalid size or check sum of file or unsupported compression format"
-                           " - Native error: 00008");
+    EXPECT_STREQ(e.what(),
+                 "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+                 " - Native error: 00008");
   }
 }
 

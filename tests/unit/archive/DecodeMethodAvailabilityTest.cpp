@@ -14,12 +14,12 @@ using test::DecodeTest;
 // The smallest valid data of each method, for an empty item: written out from the formats.
 std::string EmptyStream(uint16_t Method) {
   switch (Method) {
-  case MethodBzip2:  // signature, block size 9, end-of-stream marker, combined CRC 0
-    return std::string("BZh9\x17\x72\x45\x38\x50\x90\0\0\0\0", 14);
-  case MethodZstandard:  // magic, frame header (single segment, size 0), one empty raw last block
-    return std::string("\x28\xB5\x2F\xFD\x20\x00\x01\x00\x00", 9);
-  default:
-    return {};
+    case MethodBzip2:  // signature, block size 9, end-of-stream marker, combined CRC 0
+      return std::string("BZh9\x17\x72\x45\x38\x50\x90\0\0\0\0", 14);
+    case MethodZstandard:  // magic, frame header (single segment, size 0), one empty raw last block
+      return std::string("\x28\xB5\x2F\xFD\x20\x00\x01\x00\x00", 9);
+    default:
+      return {};
   }
 }
 

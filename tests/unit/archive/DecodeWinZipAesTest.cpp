@@ -58,8 +58,8 @@ TEST_F(DecodeAesTest, TheCrcCountsForAE1AndTheAuthenticationCodeForBoth) {
     Change What;
     int32_t Error;
   } cases[] = {
-      {1, WrongCrc, 8}, {2, WrongCrc, -1}, {1, EncryptedByte, 8},
-      {2, EncryptedByte, 8}, {1, CodeByte, 8}, {2, CodeByte, 8},
+      {1, WrongCrc, 8},      {2, WrongCrc, -1}, {1, EncryptedByte, 8},
+      {2, EncryptedByte, 8}, {1, CodeByte, 8},  {2, CodeByte, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("AE-" + std::to_string(c.Version) + ", change " + std::to_string(c.What));

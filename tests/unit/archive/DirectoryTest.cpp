@@ -322,9 +322,9 @@ TEST(Directory, DirectoryRunningPastTheEndIsAReadError) {
     uint16_t Count;
     uint32_t DirSize;  // 0: as built
   };
-  for (const Case& c : {Case{"huge entry count", 0xFFFF, 0}, Case{"huge directory size", 2, 0x7FFFFFF0},
-                        Case{"huge count starting before the file", 0xFFFF, 0xFFFFFFF0},
-                        Case{"one entry too many", 3, 0}}) {
+  for (const Case& c :
+       {Case{"huge entry count", 0xFFFF, 0}, Case{"huge directory size", 2, 0x7FFFFFF0},
+        Case{"huge count starting before the file", 0xFFFF, 0xFFFFFFF0}, Case{"one entry too many", 3, 0}}) {
     test::ZipBuilder zip;
     zip.Add("a.txt", "alpha");
     zip.Add("b.txt", "beta");
@@ -390,10 +390,10 @@ TEST(DirArray, IndexErrors) {
     int Native;
     std::function<void()> Action;
   };
-  for (const Case& c : {Case{2, [&] { a.GetItem(2, item); }}, Case{2, [&] { a.GetItem(-1, item); }},
-                        Case{3, [&] { a.ItemPtr(-1); }}, Case{3, [&] { a.ItemPtr(2); }},
-                        Case{1, [&] { a.SetItem(2, item); }}, Case{4, [&] { a.Delete(2); }},
-                        Case{4, [&] { a.Delete(-1); }}}) {
+  for (const Case& c :
+       {Case{2, [&] { a.GetItem(2, item); }}, Case{2, [&] { a.GetItem(-1, item); }}, Case{3, [&] { a.ItemPtr(-1); }},
+        Case{3, [&] { a.ItemPtr(2); }}, Case{1, [&] { a.SetItem(2, item); }}, Case{4, [&] { a.Delete(2); }},
+        Case{4, [&] { a.Delete(-1); }}}) {
     try {
       c.Action();
       ADD_FAILURE() << "no error for " << c.Native;

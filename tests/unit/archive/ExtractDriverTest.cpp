@@ -26,13 +26,20 @@ TEST_F(ExtractDriver, EventsFireInOrderWithTheirArguments) {
   Open(zip);
   RecordEvents();
   Extract();
-  const std::vector<std::string> expected = {
-      "overall start 0.0",
-      "confirm " + N("d/a.txt"), "file " + N("d/a.txt") + " start 0.0", "extract " + N("d/a.txt"),
-      "file " + N("d/a.txt") + " process 0.0", "overall process 0.0", "file " + N("d/a.txt") + " end 100.0",
-      "confirm b.txt", "file b.txt start 0.0", "extract b.txt",
-      "file b.txt process 0.0", "overall process 50.0", "file b.txt end 100.0",
-      "overall end 100.0"};
+  const std::vector<std::string> expected = {"overall start 0.0",
+                                             "confirm " + N("d/a.txt"),
+                                             "file " + N("d/a.txt") + " start 0.0",
+                                             "extract " + N("d/a.txt"),
+                                             "file " + N("d/a.txt") + " process 0.0",
+                                             "overall process 0.0",
+                                             "file " + N("d/a.txt") + " end 100.0",
+                                             "confirm b.txt",
+                                             "file b.txt start 0.0",
+                                             "extract b.txt",
+                                             "file b.txt process 0.0",
+                                             "overall process 50.0",
+                                             "file b.txt end 100.0",
+                                             "overall end 100.0"};
   EXPECT_EQ(Events, expected);
   EXPECT_EQ(Read(Out("d/a.txt")), "alpha");
   EXPECT_EQ(Read(Out("b.txt")), "bravo");
@@ -53,11 +60,9 @@ TEST_F(ExtractDriver, RefusedItemIsPassedOverWithoutFileEvents) {
   RecordEvents();
   Refused = "a.txt";
   Extract();
-  const std::vector<std::string> expected = {
-      "overall start 0.0", "confirm a.txt",
-      "confirm b.txt", "file b.txt start 0.0", "extract b.txt",
-      "file b.txt process 0.0", "overall process 0.0", "file b.txt end 100.0",
-      "overall end 100.0"};
+  const std::vector<std::string> expected = {"overall start 0.0",    "confirm a.txt",        "confirm b.txt",
+                                             "file b.txt start 0.0", "extract b.txt",        "file b.txt process 0.0",
+                                             "overall process 0.0",  "file b.txt end 100.0", "overall end 100.0"};
   EXPECT_EQ(Events, expected);
   EXPECT_FALSE(FileExists(Out("a.txt")));
   EXPECT_TRUE(FileExists(Out("b.txt")));
@@ -69,9 +74,9 @@ TEST_F(ExtractDriver, CancelWhileDecodingRemovesThePartialFileAndEndsTheRun) {
   RecordEvents();
   CancelFileAt = ppProcess;
   EXPECT_NO_THROW(Extract());
-  const std::vector<std::string> expected = {
-      "overall start 0.0", "confirm a.txt", "file a.txt start 0.0", "extract a.txt",
-      "file a.txt process 0.0", "file a.txt end 100.0", "overall end 100.0"};
+  const std::vector<std::string> expected = {"overall start 0.0", "confirm a.txt",          "file a.txt start 0.0",
+                                             "extract a.txt",     "file a.txt process 0.0", "file a.txt end 100.0",
+                                             "overall end 100.0"};
   EXPECT_EQ(Events, expected);
   EXPECT_TRUE(std::filesystem::is_empty(Base)) << "partial output or temporary file left";
   EXPECT_TRUE(Archiver.CancelRequested());
@@ -89,8 +94,8 @@ TEST_F(ExtractDriver, CancelAtTheOverallStartTouchesNothing) {
 
 TEST_F(ExtractDriver, CancelAtAnItemStartSurvivesTheHandlerlessEndEvent) {
   OpenTwoItems();
-  Archiver.OnFileProgress = [](TObject*, const std::string&, double, TXAProcessOperation,
-                               TXAProgressPhase Phase, bool& Cancel) { Cancel = Cancel || Phase == ppStart; };
+  Archiver.OnFileProgress = [](TObject*, const std::string&, double, TXAProcessOperation, TXAProgressPhase Phase,
+                               bool& Cancel) { Cancel = Cancel || Phase == ppStart; };
   Extract();
   EXPECT_TRUE(Archiver.CancelRequested());
   EXPECT_FALSE(FileExists(Out("a.txt")));
@@ -99,7 +104,7 @@ TEST_F(ExtractDriver, CancelAtAnItemStartSurvivesTheHandlerlessEndEvent) {
 
 struct FailureAnswer {
   TModalResult Answer;
-  bool FirstWritten;   // the blocked item, unblocked before a retry
+  bool FirstWritten;  // the blocked item, unblocked before a retry
   bool SecondWritten;
 };
 
@@ -127,8 +132,7 @@ TEST_P(ExtractFailureQuestion, AnswerDecidesTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, ExtractFailureQuestion,
                          ::testing::Values(FailureAnswer{mrRetry, true, true}, FailureAnswer{mrIgnore, false, true},
-                                           FailureAnswer{mrAbort, false, false},
-                                           FailureAnswer{mrNone, false, false}));
+                                           FailureAnswer{mrAbort, false, false}, FailureAnswer{mrNone, false, false}));
 
 // A component whose application installs no answerer has nobody to ask, whatever dialogs exist.
 TEST_F(ExtractDriver, WithoutAnAnswererTheFailureQuestionGoesToStandardErrorAndAborts) {
@@ -159,15 +163,20 @@ TEST_F(ExtractDriver, FailureHandlerGetsTheErrorAndTheItemName) {
   Extract();
   EXPECT_EQ(Events, (std::vector<std::string>{"failure " + N("d/bad.txt") + " 8"}));
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Xanarc1: Invalid size or check sum of file or unsupported compression format"
-                         " - Native error: 00008");
+  EXPECT_EQ(Messages[0],
+            "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+            " - Native error: 00008");
   EXPECT_FALSE(FileExists(Out("d/bad.txt")));
   EXPECT_EQ(Read(Out("good.txt")), "fine");
   EXPECT_EQ(Archiver.DoneFileCount(), 1);
 }
 
 TEST_F(ExtractDriver, MisuseBeforeARunIsRaised) {
-  struct Case { bool OpenFirst; int32_t BatchDepth; int32_t Error; };
+  struct Case {
+    bool OpenFirst;
+    int32_t BatchDepth;
+    int32_t Error;
+  };
   for (const Case c : {Case{false, 0, 13}, Case{true, 1, 26}}) {
     SCOPED_TRACE(c.Error);
     Archiver.CloseArchive();

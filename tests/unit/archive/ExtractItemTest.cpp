@@ -54,7 +54,11 @@ TEST_F(ExtractItem, FlattenedNamesLeaveTheLaterItem) {
 }
 
 TEST_F(ExtractItem, ReadOnlyDestination) {
-  struct Case { bool ReplaceReadOnly; TXAOverwriteMode Mode; bool Replaced; };
+  struct Case {
+    bool ReplaceReadOnly;
+    TXAOverwriteMode Mode;
+    bool Replaced;
+  };
   for (const Case c : {Case{true, omAlways, true}, Case{false, omPrompt, false}, Case{false, omAlways, false}}) {
     SCOPED_TRACE(c.ReplaceReadOnly);
     const std::string path = Existing("r.txt", "old");
@@ -76,11 +80,14 @@ TEST_F(ExtractItem, ReadOnlyDestination) {
 
 TEST_F(ExtractItem, TimeModesCompareTheExistingFileAge) {
   const uint16_t itemTime = 0x6000;  // 12:00:00
-  struct Case { TXAOverwriteMode Mode; uint16_t ExistingTime; bool Replaced; };
-  const Case cases[] = {
-      {omIfNewer, itemTime, false}, {omIfNewer, 0x5800, true}, {omIfNewer, 0x6800, false},
-      {omIfOlder, itemTime, false}, {omIfOlder, 0x6800, true}, {omIfOlder, 0x5800, false},
-      {omNever, 0x5800, false},     {omAlways, 0x6800, true}};
+  struct Case {
+    TXAOverwriteMode Mode;
+    uint16_t ExistingTime;
+    bool Replaced;
+  };
+  const Case cases[] = {{omIfNewer, itemTime, false}, {omIfNewer, 0x5800, true}, {omIfNewer, 0x6800, false},
+                        {omIfOlder, itemTime, false}, {omIfOlder, 0x6800, true}, {omIfOlder, 0x5800, false},
+                        {omNever, 0x5800, false},     {omAlways, 0x6800, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Mode) << " " << std::hex << c.ExistingTime);
     const std::string path = Existing("t.txt", "old");
@@ -102,10 +109,9 @@ TEST_F(ExtractItem, OverwriteQuestionAnswers) {
     std::vector<bool> Replaced;
     TXAOverwriteMode ModeAfter;
   };
-  const Case cases[] = {
-      {{mrNoToAll}, 1, {false, false, false}, omNever},
-      {{mrYesToAll}, 1, {true, true, true}, omAlways},
-      {{mrYes, mrNo, mrNone}, 3, {true, false, false}, omPrompt}};
+  const Case cases[] = {{{mrNoToAll}, 1, {false, false, false}, omNever},
+                        {{mrYesToAll}, 1, {true, true, true}, omAlways},
+                        {{mrYes, mrNo, mrNone}, 3, {true, false, false}, omPrompt}};
   const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Questions);
@@ -158,8 +164,10 @@ TEST_F(ExtractItem, ExtractFileHandlerGivesItsOwnPathAndAttributes) {
   zip.Add("b.txt", "two").ExternalAttr = faArchive | faReadOnly | faHidden;
   Open(zip);
   Archiver.OnExtractFile = [&](TObject*, std::string& FileName, uint32_t& FileAttr, const std::string&) {
-    if (FileName == N("sub/a.txt")) FileName = target;
-    else FileAttr = 0;
+    if (FileName == N("sub/a.txt"))
+      FileName = target;
+    else
+      FileAttr = 0;
   };
   Extract();
   EXPECT_EQ(Read(target), "one");
@@ -197,8 +205,8 @@ TEST_F(ExtractItem, FailedOrCancelledItemLeavesTheOldFileIntact) {
     }
     Open(zip);
     RecordFailures(fxaIgnore);
-    Archiver.OnFileProgress = [&](TObject*, const std::string&, double, TXAProcessOperation,
-                                  TXAProgressPhase Phase, bool& Cancel) { Cancel = cancel && Phase == ppProcess; };
+    Archiver.OnFileProgress = [&](TObject*, const std::string&, double, TXAProcessOperation, TXAProgressPhase Phase,
+                                  bool& Cancel) { Cancel = cancel && Phase == ppProcess; };
     Extract();
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(Listing(Base), (std::vector<std::string>{"a.txt"}));
@@ -226,7 +234,10 @@ TEST_F(ExtractItem, StreamedItemCutInsideItsDataLeavesTheOldFile) {
 }
 
 TEST_F(ExtractItem, UnsafeStoredNamesAreRefused) {
-  struct Case { std::string Stored; std::string Outside; };
+  struct Case {
+    std::string Stored;
+    std::string Outside;
+  };
   const Case cases[] = {
       {"../evil", Tmp.Path("evil")},
       {"a/../../evil2", Tmp.Path("evil2")},
@@ -281,9 +292,13 @@ TEST_F(ExtractItem, UnixModesAndKeptPermissions) {
 }
 
 TEST_F(ExtractItem, SetIdAndStickyBitsAreNeitherKeptNorApplied) {
-  struct Case { fs::perms Old; bool MadeOnUnix; uint32_t ItemMode; };
+  struct Case {
+    fs::perms Old;
+    bool MadeOnUnix;
+    uint32_t ItemMode;
+  };
   const Case cases[] = {
-      {fs::perms(04755), false, 0}, {fs::perms(02755), false, 0}, {fs::perms(01755), false, 0},
+      {fs::perms(04755), false, 0},      {fs::perms(02755), false, 0},     {fs::perms(01755), false, 0},
       {fs::perms(06755), true, 0100755}, {fs::perms(0755), true, 0107755},
   };
   for (const Case& c : cases) {
@@ -307,7 +322,11 @@ TEST_F(ExtractItem, SetIdAndStickyBitsAreNeitherKeptNorApplied) {
 
 // Links already at an item's path are replaced themselves; what they point at stays as it was.
 TEST_F(ExtractItem, LinksAtTheItemsPathAreReplacedNotFollowed) {
-  struct Case { const char* What; bool TargetExists; fs::perms TargetMode; };
+  struct Case {
+    const char* What;
+    bool TargetExists;
+    fs::perms TargetMode;
+  };
   const Case cases[] = {
       {"dangling", false, fs::perms::none},
       {"read-only file", true, fs::perms(0444)},
@@ -334,8 +353,8 @@ TEST_F(ExtractItem, LinksAtTheItemsPathAreReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(Out("sub/a.txt")));
     EXPECT_EQ(Read(Out("sub/a.txt")), "inside");
     EXPECT_EQ(Listing(Base + "sub"), (std::vector<std::string>{"a.txt"}));
-    EXPECT_EQ(Listing(outside.Path()), c.TargetExists ? std::vector<std::string>{"target.txt"}
-                                                      : std::vector<std::string>{});
+    EXPECT_EQ(Listing(outside.Path()),
+              c.TargetExists ? std::vector<std::string>{"target.txt"} : std::vector<std::string>{});
     if (c.TargetExists) {
       EXPECT_EQ(Read(target), "outside");
       EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, c.TargetMode);

@@ -25,10 +25,18 @@ TEST(CaseTables, TurkishTablesFollowTheTurkishUpperCase) {
   const CaseTables t = CaseTables::ForLocale(TurkishLocaleId);
   ASSERT_TRUE(t.RanksDistinct);
   for (int c = 0; c < 256; ++c) EXPECT_EQ(t.RankInverse[t.Rank[c]], c);
-  struct Pair { char A, B; bool Same; };
+  struct Pair {
+    char A, B;
+    bool Same;
+  };
   const Pair pairs[] = {
-      {'i', DottedCapitalI, true}, {'i', 'I', false}, {DotlessSmallI, 'I', true},
-      {DotlessSmallI, 'i', false}, {'a', 'A', true}, {'z', 'Z', true}, {'a', 'b', false},
+      {'i', DottedCapitalI, true},
+      {'i', 'I', false},
+      {DotlessSmallI, 'I', true},
+      {DotlessSmallI, 'i', false},
+      {'a', 'A', true},
+      {'z', 'Z', true},
+      {'a', 'b', false},
       {'\xE7', '\xC7', true},   // c cedilla
       {'\xFE', '\xDE', true},   // s cedilla
       {'\xF0', '\xD0', true},   // g breve

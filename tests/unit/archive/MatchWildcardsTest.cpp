@@ -51,33 +51,24 @@ TEST_P(MatchWildcardsTable, AnswersAsTheRuleSays) {
       << "name '" << c.Name << "' pattern '" << c.Pattern << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MatchWildcardsTable, testing::Values(
-    WildcardCase{"", "*.*", true, true},           // whole pattern "*.*" matches anything
-    WildcardCase{"", "*", true, true},             // a trailing star matches an empty rest
-    WildcardCase{"", "", true, true},
-    WildcardCase{"", "a", true, false},
-    WildcardCase{"a", "", true, false},
-    WildcardCase{"", "**", true, false},           // a star is never tried on an empty rest
-    WildcardCase{"a", "a**", true, false},
-    WildcardCase{"a", "a*", true, true},
-    WildcardCase{"a", "a*.*", true, false},        // only MatchName turns "*.*" into "*"
-    WildcardCase{"x", "*x", true, true},
-    WildcardCase{"", "*a", true, false},
-    WildcardCase{"xyz", "x**.*", true, true},      // "*.*" right after a star takes any rest
-    WildcardCase{"xyz", "x*.*", true, false},
-    WildcardCase{"x", "x**.*", true, false},
-    WildcardCase{"abc", "a?c", true, true},
-    WildcardCase{"a/c", "a?c", true, true},        // "?" takes "/" and "." too
-    WildcardCase{"a.c", "a?c", true, true},
-    WildcardCase{"ac", "a?c", true, false},
-    WildcardCase{"docs/sub/a.txt", "*.txt", true, true},
-    WildcardCase{"docs/sub/a.txt", "docs*a.txt", true, true},
-    WildcardCase{"README.TXT", "readme.txt", true, true},
-    WildcardCase{"README.TXT", "readme.txt", false, false},
-    WildcardCase{"readme.txt", "readme.txt", false, true},
-    WildcardCase{"ab", "a", true, false},
-    WildcardCase{"ab", "a?", true, true},
-    WildcardCase{"ab", "a??", true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchWildcardsTable,
+    testing::Values(
+        WildcardCase{"", "*.*", true, true},  // whole pattern "*.*" matches anything
+        WildcardCase{"", "*", true, true},    // a trailing star matches an empty rest
+        WildcardCase{"", "", true, true}, WildcardCase{"", "a", true, false}, WildcardCase{"a", "", true, false},
+        WildcardCase{"", "**", true, false},  // a star is never tried on an empty rest
+        WildcardCase{"a", "a**", true, false}, WildcardCase{"a", "a*", true, true},
+        WildcardCase{"a", "a*.*", true, false},  // only MatchName turns "*.*" into "*"
+        WildcardCase{"x", "*x", true, true}, WildcardCase{"", "*a", true, false},
+        WildcardCase{"xyz", "x**.*", true, true},  // "*.*" right after a star takes any rest
+        WildcardCase{"xyz", "x*.*", true, false}, WildcardCase{"x", "x**.*", true, false},
+        WildcardCase{"abc", "a?c", true, true}, WildcardCase{"a/c", "a?c", true, true},  // "?" takes "/" and "." too
+        WildcardCase{"a.c", "a?c", true, true}, WildcardCase{"ac", "a?c", true, false},
+        WildcardCase{"docs/sub/a.txt", "*.txt", true, true}, WildcardCase{"docs/sub/a.txt", "docs*a.txt", true, true},
+        WildcardCase{"README.TXT", "readme.txt", true, true}, WildcardCase{"README.TXT", "readme.txt", false, false},
+        WildcardCase{"readme.txt", "readme.txt", false, true}, WildcardCase{"ab", "a", true, false},
+        WildcardCase{"ab", "a?", true, true}, WildcardCase{"ab", "a??", true, false}));
 
 TEST(MatchWildcards, AgreesWithTheRecursiveRuleOnRandomCases) {
   std::mt19937 random(20261211);

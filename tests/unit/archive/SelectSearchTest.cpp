@@ -27,10 +27,22 @@ struct StoredItem {
 // Files, folders, a read-only, a hidden and a system file, a folder without the directory
 // attribute, an absolute name and one with a drive.
 const StoredItem Items[] = {
-    {"readme.txt", 0x20}, {"README", 0x20},       {"docs/", 0x10},      {"docs/a.txt", 0x20},
-    {"docs/sub/", 0x10},  {"docs/sub/a.txt", 0x20}, {"x/docs/a.txt", 0x20}, {"a.txt", 0x21},
-    {"abc", 0x20},        {"a/c", 0x20},          {"ac", 0x20},         {"hidden.txt", 0x22},
-    {"sys.txt", 0x24},    {"plain/", 0x20},       {"Docs/B.TXT", 0x20}, {"/docs/c.txt", 0x20},
+    {"readme.txt", 0x20},
+    {"README", 0x20},
+    {"docs/", 0x10},
+    {"docs/a.txt", 0x20},
+    {"docs/sub/", 0x10},
+    {"docs/sub/a.txt", 0x20},
+    {"x/docs/a.txt", 0x20},
+    {"a.txt", 0x21},
+    {"abc", 0x20},
+    {"a/c", 0x20},
+    {"ac", 0x20},
+    {"hidden.txt", 0x22},
+    {"sys.txt", 0x24},
+    {"plain/", 0x20},
+    {"Docs/B.TXT", 0x20},
+    {"/docs/c.txt", 0x20},
     {"C:/docs/d.txt", 0x20},
 };
 
@@ -92,38 +104,52 @@ Names AllNames() {
 
 const Names RootTxt = {"readme.txt", "a.txt", "hidden.txt", "sys.txt"};
 
-INSTANTIATE_TEST_SUITE_P(Masks, SelectSearchTable, testing::Values(
-    SearchCase{"*.*", true, spRelativePath, AllAttributes, AllNames()},
-    SearchCase{"*.TXT", true, spRelativePath, AllAttributes,
-               {"readme.txt", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "hidden.txt",
-                "sys.txt", "Docs/B.TXT", "/docs/c.txt", "C:/docs/d.txt"}},
-    SearchCase{"docs/*.txt", true, spRelativePath, AllAttributes, {"docs/a.txt", "docs/sub/a.txt", "Docs/B.TXT"}},
-    SearchCase{"docs\\*.txt", true, spRelativePath, AllAttributes, {"docs/a.txt", "docs/sub/a.txt", "Docs/B.TXT"}},
-    SearchCase{"*.", true, spRelativePath, AllAttributes,
-               {"README", "docs/", "docs/sub/", "abc", "a/c", "ac", "plain/"}},
-    SearchCase{"a?c", true, spRelativePath, AllAttributes, {"abc", "a/c"}},
-    SearchCase{"abc.", true, spRelativePath, AllAttributes, {"abc"}},
-    SearchCase{"sub", true, spRelativePath, AllAttributes, {"docs/sub/"}},
-    SearchCase{"", true, spRelativePath, AllAttributes, {}},
-    SearchCase{"*.txt", false, spRelativePath, AllAttributes, RootTxt},
-    SearchCase{"docs/*.txt", false, spRelativePath, AllAttributes, {"docs/a.txt", "Docs/B.TXT"}},
-    SearchCase{"*.*", false, spRelativePath, AllAttributes,
-               {"readme.txt", "README", "docs/", "a.txt", "abc", "ac", "hidden.txt", "sys.txt", "plain/"}},
-    SearchCase{"*.*", true, spRelativePath, 0,
-               {"readme.txt", "README", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "abc",
-                "a/c", "ac", "plain/", "Docs/B.TXT", "/docs/c.txt", "C:/docs/d.txt"}},
-    SearchCase{"*.txt", true, spRelativePath, 0x02,
-               {"readme.txt", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "hidden.txt",
-                "Docs/B.TXT", "/docs/c.txt", "C:/docs/d.txt"}},
+INSTANTIATE_TEST_SUITE_P(
+    Masks, SelectSearchTable,
+    testing::Values(
+        SearchCase{"*.*", true, spRelativePath, AllAttributes, AllNames()},
+        SearchCase{"*.TXT",
+                   true,
+                   spRelativePath,
+                   AllAttributes,
+                   {"readme.txt", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "hidden.txt", "sys.txt",
+                    "Docs/B.TXT", "/docs/c.txt", "C:/docs/d.txt"}},
+        SearchCase{"docs/*.txt", true, spRelativePath, AllAttributes, {"docs/a.txt", "docs/sub/a.txt", "Docs/B.TXT"}},
+        SearchCase{"docs\\*.txt", true, spRelativePath, AllAttributes, {"docs/a.txt", "docs/sub/a.txt", "Docs/B.TXT"}},
+        SearchCase{
+            "*.", true, spRelativePath, AllAttributes, {"README", "docs/", "docs/sub/", "abc", "a/c", "ac", "plain/"}},
+        SearchCase{"a?c", true, spRelativePath, AllAttributes, {"abc", "a/c"}},
+        SearchCase{"abc.", true, spRelativePath, AllAttributes, {"abc"}},
+        SearchCase{"sub", true, spRelativePath, AllAttributes, {"docs/sub/"}},
+        SearchCase{"", true, spRelativePath, AllAttributes, {}},
+        SearchCase{"*.txt", false, spRelativePath, AllAttributes, RootTxt},
+        SearchCase{"docs/*.txt", false, spRelativePath, AllAttributes, {"docs/a.txt", "Docs/B.TXT"}},
+        SearchCase{"*.*",
+                   false,
+                   spRelativePath,
+                   AllAttributes,
+                   {"readme.txt", "README", "docs/", "a.txt", "abc", "ac", "hidden.txt", "sys.txt", "plain/"}},
+        SearchCase{"*.*",
+                   true,
+                   spRelativePath,
+                   0,
+                   {"readme.txt", "README", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "abc", "a/c", "ac",
+                    "plain/", "Docs/B.TXT", "/docs/c.txt", "C:/docs/d.txt"}},
+        SearchCase{"*.txt",
+                   true,
+                   spRelativePath,
+                   0x02,
+                   {"readme.txt", "docs/a.txt", "docs/sub/a.txt", "x/docs/a.txt", "a.txt", "hidden.txt", "Docs/B.TXT",
+                    "/docs/c.txt", "C:/docs/d.txt"}},
 #ifdef _WIN32
-    // The drive goes unless paths are stored with it.
-    SearchCase{"C:\\docs\\*.txt", true, spRelativePath, AllAttributes, {"/docs/c.txt"}},
-    SearchCase{"C:\\docs\\*.txt", true, spFullPathWithDrive, AllAttributes, {"C:/docs/d.txt"}},
+        // The drive goes unless paths are stored with it.
+        SearchCase{"C:\\docs\\*.txt", true, spRelativePath, AllAttributes, {"/docs/c.txt"}},
+        SearchCase{"C:\\docs\\*.txt", true, spFullPathWithDrive, AllAttributes, {"C:/docs/d.txt"}},
 #else
-    // No drives: ":" is an ordinary character.
-    SearchCase{"C:\\docs\\*.txt", true, spRelativePath, AllAttributes, {"C:/docs/d.txt"}},
+        // No drives: ":" is an ordinary character.
+        SearchCase{"C:\\docs\\*.txt", true, spRelativePath, AllAttributes, {"C:/docs/d.txt"}},
 #endif
-    SearchCase{"/docs/*.txt", true, spRelativePath, AllAttributes, {"/docs/c.txt"}}));
+        SearchCase{"/docs/*.txt", true, spRelativePath, AllAttributes, {"/docs/c.txt"}}));
 
 class SelectSearch : public testing::Test {
 protected:

@@ -64,18 +64,17 @@ TEST_P(HttpClientBody, WritesTheBodyWithWorkEvents) {
     previous = log.Events[i].Value;
   }
   EXPECT_EQ(previous, static_cast<int64_t>(c.Body.size()));
-  for (const auto& event : log.Events)
-    EXPECT_EQ(event.Mode, wmRead);
+  for (const auto& event : log.Events) EXPECT_EQ(event.Mode, wmRead);
 }
 
 const std::string CrLfPage = "19/06/2024\r\n<html>\r\n<body>Nouvelle version</body>\r\n</html>\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBody, testing::Values(
-    TBodyCase{"/page/crlf", CrLfPage, static_cast<int64_t>(CrLfPage.size())},
-    TBodyCase{"/page/empty", "", 0},
-    TBodyCase{"/short", "19/06/2024", 1000},  // closed before the announced length: no failure
-    TBodyCase{"/chunked", "19/06/2024\r\n<html></>", 0},
-    TBodyCase{"/close", "19/06/2024\r\nfin", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HttpClientBody,
+    testing::Values(TBodyCase{"/page/crlf", CrLfPage, static_cast<int64_t>(CrLfPage.size())},
+                    TBodyCase{"/page/empty", "", 0},
+                    TBodyCase{"/short", "19/06/2024", 1000},  // closed before the announced length: no failure
+                    TBodyCase{"/chunked", "19/06/2024\r\n<html></>", 0}, TBodyCase{"/close", "19/06/2024\r\nfin", 0}));
 
 TEST(HttpClient, LargeBodyArrivesWhole) {
   REQUIRE_HTTP_TEST_SERVER();
@@ -83,8 +82,7 @@ TEST(HttpClient, LargeBodyArrivesWhole) {
   TWorkLog log(http);
   const std::string body = Fetch(http, "/big");
   ASSERT_EQ(body.size(), 300000u);
-  for (size_t i = 0; i < body.size(); i += 997)
-    ASSERT_EQ(static_cast<unsigned char>(body[i]), i % 251) << i;
+  for (size_t i = 0; i < body.size(); i += 997) ASSERT_EQ(static_cast<unsigned char>(body[i]), i % 251) << i;
   EXPECT_EQ(log.Events.front().Value, 300000);
   EXPECT_EQ(log.Events[log.Events.size() - 2].Value, 300000);
 }
@@ -95,8 +93,8 @@ TEST(HttpClient, SendsTheRequestHead) {
   const std::string head = Fetch(http, "/echo");
   const std::string port = std::to_string(THttpTestServer::Port());
   const std::vector<std::string> lines = {"GET /echo HTTP/1.1\r\n", "Host: 127.0.0.1:" + port + "\r\n",
-                                         "Accept: text/html, */*\r\n", "Content-Type: text/html\r\n",
-                                         "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"};
+                                          "Accept: text/html, */*\r\n", "Content-Type: text/html\r\n",
+                                          "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"};
   for (const std::string& line : lines)
     EXPECT_NE(head.find(line), std::string::npos) << line << " missing in\n" << head;
   EXPECT_EQ(head.find("Cookie:"), std::string::npos);
@@ -150,16 +148,16 @@ TEST_P(HttpClientBound, ABodyOverTheBoundFailsInTheNetworkLayer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBound, testing::Values(
-    TBoundCase{"AnnouncedAtTheBound", "/page/sized?1048576", OneMiB},
-    TBoundCase{"AnnouncedOverTheBound", "/page/sized?1048577", -1},
-    TBoundCase{"ChunkedAtTheBound", "/page/sizedchunked?1048576", OneMiB},
-    TBoundCase{"ChunkedOverTheBound", "/page/sizedchunked?1048577", -1},
-    TBoundCase{"ClosedShortOfItsLength", "/short", 10},
-    TBoundCase{"EndlessLength", "/endless/length", -1},
-    TBoundCase{"EndlessChunked", "/endless/chunked", -1},
-    TBoundCase{"EndlessUntilClose", "/endless/close", -1}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBound,
+                         testing::Values(TBoundCase{"AnnouncedAtTheBound", "/page/sized?1048576", OneMiB},
+                                         TBoundCase{"AnnouncedOverTheBound", "/page/sized?1048577", -1},
+                                         TBoundCase{"ChunkedAtTheBound", "/page/sizedchunked?1048576", OneMiB},
+                                         TBoundCase{"ChunkedOverTheBound", "/page/sizedchunked?1048577", -1},
+                                         TBoundCase{"ClosedShortOfItsLength", "/short", 10},
+                                         TBoundCase{"EndlessLength", "/endless/length", -1},
+                                         TBoundCase{"EndlessChunked", "/endless/chunked", -1},
+                                         TBoundCase{"EndlessUntilClose", "/endless/close", -1}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpClient, ABoundedBodyGoesAfterWhatTheStreamHeld) {
   REQUIRE_HTTP_TEST_SERVER();
@@ -194,9 +192,9 @@ TEST_P(HttpClientStatus, FailsWithTheStatusLineAndWritesNothing) {
   EXPECT_EQ(page.Size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, HttpClientStatus, testing::Values(
-    TStatusCase{"/status/404", 404, "HTTP/1.1 404 Not Found"},
-    TStatusCase{"/redirect", 301, "HTTP/1.1 301 Moved Permanently"}));
+INSTANTIATE_TEST_SUITE_P(Replies, HttpClientStatus,
+                         testing::Values(TStatusCase{"/status/404", 404, "HTTP/1.1 404 Not Found"},
+                                         TStatusCase{"/redirect", 301, "HTTP/1.1 301 Moved Permanently"}));
 
 TEST(HttpClient, BrokenRepliesFailInTheNetworkLayer) {
   REQUIRE_HTTP_TEST_SERVER();
@@ -256,8 +254,7 @@ public:
     }
   }
   ~TFullListener() {
-    for (SocketHandle filler : Fillers)
-      socketapi::Close(filler);
+    for (SocketHandle filler : Fillers) socketapi::Close(filler);
     socketapi::Close(Listener);
   }
   SocketHandle Listener;
@@ -268,8 +265,7 @@ public:
 
 TEST(HttpAntiFreeze, ConnectTimesOutPumpingAllTheWhile) {
   TFullListener listener;
-  if (!listener.Full)
-    GTEST_SKIP() << "this system accepts loopback connections beyond the backlog";
+  if (!listener.Full) GTEST_SKIP() << "this system accepts loopback connections beyond the backlog";
   TIdAntiFreeze antiFreeze;
   int pumps = 0;
   antiFreeze.OnPump = [&] { ++pumps; };
@@ -290,9 +286,9 @@ TEST(HttpAntiFreeze, ConnectTimesOutPumpingAllTheWhile) {
 TEST(HttpClient, RefusesWhatIsNotAPlainHttpUrl) {
   TIdHTTP http;
   TMemoryStream page;
-  for (const char* url : {"ftp://127.0.0.1/", "https://127.0.0.1/", "http://", "http://:80/",
-                          "http://127.0.0.1:0/", "http://127.0.0.1:65536/", "http://127.0.0.1:8o/",
-                          "http://user@127.0.0.1/", "127.0.0.1/page"}) {
+  for (const char* url :
+       {"ftp://127.0.0.1/", "https://127.0.0.1/", "http://", "http://:80/", "http://127.0.0.1:0/",
+        "http://127.0.0.1:65536/", "http://127.0.0.1:8o/", "http://user@127.0.0.1/", "127.0.0.1/page"}) {
     try {
       http.Get(url, page);
       ADD_FAILURE() << url;
@@ -351,8 +347,7 @@ TEST(HttpAntiFreeze, AnEndingApplicationAbandonsTheWait) {
 
 TEST(HttpAntiFreeze, AnEndingApplicationAbandonsAPendingConnect) {
   TFullListener listener;
-  if (!listener.Full)
-    GTEST_SKIP() << "this system accepts loopback connections beyond the backlog";
+  if (!listener.Full) GTEST_SKIP() << "this system accepts loopback connections beyond the backlog";
   TIdAntiFreeze antiFreeze;
   int pumps = 0;
   antiFreeze.OnPump = [&] { ++pumps; };

@@ -12,15 +12,16 @@
 namespace {
 
 // Hands out the bytes in pieces of at most Piece bytes, as a socket might.
-TReplyReader ReaderOf(const std::string& Bytes, size_t Piece = 3,
-                      size_t Capacity = TReplyReader::DefaultCapacity) {
+TReplyReader ReaderOf(const std::string& Bytes, size_t Piece = 3, size_t Capacity = TReplyReader::DefaultCapacity) {
   auto offset = std::make_shared<size_t>(0);
-  return TReplyReader([Bytes, Piece, offset](char* Buffer, size_t Count) {
-    const size_t count = std::min({Count, Piece, Bytes.size() - *offset});
-    Bytes.copy(Buffer, count, *offset);
-    *offset += count;
-    return count;
-  }, Capacity);
+  return TReplyReader(
+      [Bytes, Piece, offset](char* Buffer, size_t Count) {
+        const size_t count = std::min({Count, Piece, Bytes.size() - *offset});
+        Bytes.copy(Buffer, count, *offset);
+        *offset += count;
+        return count;
+      },
+      Capacity);
 }
 
 std::string BodyOf(const std::string& Reply, size_t Piece = 3, size_t Capacity = TReplyReader::DefaultCapacity) {
@@ -39,25 +40,29 @@ struct TBodyCase {
 
 class HttpReplyBody : public testing::TestWithParam<TBodyCase> {};
 
-TEST_P(HttpReplyBody, EndsWhereTheReplySays) {
-  EXPECT_EQ(BodyOf(GetParam().Reply), GetParam().Body);
-}
+TEST_P(HttpReplyBody, EndsWhereTheReplySays) { EXPECT_EQ(BodyOf(GetParam().Reply), GetParam().Body); }
 
-INSTANTIATE_TEST_SUITE_P(Framing, HttpReplyBody, testing::Values(
-    TBodyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", "hello"},
-    TBodyCase{"LengthCutShort", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nten bytes!", "ten bytes!"},
-    TBodyCase{"LengthZero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nignored", ""},
-    TBodyCase{"UntilClose", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nall\r\nof it", "all\r\nof it"},
-    TBodyCase{"LfOnlyHead", "HTTP/1.1 200 OK\nContent-Length: 2\n\nabc", "ab"},
-    TBodyCase{"Chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                         "3\r\nabc\r\n1A ; x=y\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nT: v\r\n\r\nafter",
-              "abcabcdefghijklmnopqrstuvwxyz"},
-    TBodyCase{"ChunkedBeatsLength", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: Chunked\r\n\r\n"
-                                    "2\r\nab\r\n0\r\n\r\n", "ab"},
-    TBodyCase{"ChunkedCutInData", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nonly", "only"},
-    TBodyCase{"ChunkedCutInSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1", "ab"},
-    TBodyCase{"InterimReplySkipped", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx", "x"},
-    TBodyCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\nstray", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Framing, HttpReplyBody,
+    testing::Values(
+        TBodyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", "hello"},
+        TBodyCase{"LengthCutShort", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nten bytes!", "ten bytes!"},
+        TBodyCase{"LengthZero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nignored", ""},
+        TBodyCase{"UntilClose", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nall\r\nof it", "all\r\nof it"},
+        TBodyCase{"LfOnlyHead", "HTTP/1.1 200 OK\nContent-Length: 2\n\nabc", "ab"},
+        TBodyCase{"Chunked",
+                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  "3\r\nabc\r\n1A ; x=y\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nT: v\r\n\r\nafter",
+                  "abcabcdefghijklmnopqrstuvwxyz"},
+        TBodyCase{"ChunkedBeatsLength",
+                  "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: Chunked\r\n\r\n"
+                  "2\r\nab\r\n0\r\n\r\n",
+                  "ab"},
+        TBodyCase{"ChunkedCutInData", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nonly", "only"},
+        TBodyCase{"ChunkedCutInSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1", "ab"},
+        TBodyCase{"InterimReplySkipped", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx",
+                  "x"},
+        TBodyCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\nstray", ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TBadCase {
@@ -67,27 +72,26 @@ struct TBadCase {
 
 class HttpReplyRefused : public testing::TestWithParam<TBadCase> {};
 
-TEST_P(HttpReplyRefused, FailsInTheNetworkLayer) {
-  EXPECT_THROW(BodyOf(GetParam().Reply), EIdException);
-}
+TEST_P(HttpReplyRefused, FailsInTheNetworkLayer) { EXPECT_THROW(BodyOf(GetParam().Reply), EIdException); }
 
-INSTANTIATE_TEST_SUITE_P(Malformed, HttpReplyRefused, testing::Values(
-    TBadCase{"Nothing", ""},
-    TBadCase{"NotHttp", "SSH-2.0-OpenSSH\r\n\r\n"},
-    TBadCase{"NoCode", "HTTP/1.1 OK\r\n\r\n"},
-    TBadCase{"LongCode", "HTTP/1.1 2000 OK\r\n\r\n"},
-    TBadCase{"HeadCut", "HTTP/1.1 200 OK\r\nContent-Length: 4"},
-    TBadCase{"FieldWithoutColon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\n"},
-    TBadCase{"LengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\n"},
-    TBadCase{"LengthNegative", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"},
-    TBadCase{"ChunkSizeNotHex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
-    TBadCase{"ChunkSizeHuge", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n"},
-    TBadCase{"EndlessLine", "HTTP/1.1 200 OK\r\nX: " + std::string(100000, 'a')},
-    TBadCase{"EndlessHead", "HTTP/1.1 200 OK\r\n" + [] {
-      std::string fields;
-      for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
-      return fields;
-    }()}),
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, HttpReplyRefused,
+    testing::Values(TBadCase{"Nothing", ""}, TBadCase{"NotHttp", "SSH-2.0-OpenSSH\r\n\r\n"},
+                    TBadCase{"NoCode", "HTTP/1.1 OK\r\n\r\n"}, TBadCase{"LongCode", "HTTP/1.1 2000 OK\r\n\r\n"},
+                    TBadCase{"HeadCut", "HTTP/1.1 200 OK\r\nContent-Length: 4"},
+                    TBadCase{"FieldWithoutColon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\n"},
+                    TBadCase{"LengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\n"},
+                    TBadCase{"LengthNegative", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"},
+                    TBadCase{"ChunkSizeNotHex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
+                    TBadCase{"ChunkSizeHuge",
+                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n"},
+                    TBadCase{"EndlessLine", "HTTP/1.1 200 OK\r\nX: " + std::string(100000, 'a')},
+                    TBadCase{"EndlessHead", "HTTP/1.1 200 OK\r\n" +
+                                                [] {
+                                                  std::string fields;
+                                                  for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
+                                                  return fields;
+                                                }()}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpReplyHead, KeepsTheStatusLineAndEveryFieldValue) {
@@ -113,8 +117,7 @@ TEST(HttpReplyReader, ReadsAcrossTheEndOfASmallBuffer) {
 
 TEST(HttpReplyReader, ALineLongerThanTheBufferFailsInTheNetworkLayer) {
   const std::string reply = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(40, 'a') + "\r\n\r\n";
-  for (size_t piece : {1, 7, 64})
-    EXPECT_THROW(BodyOf(reply, piece, 32), EIdException) << piece;
+  for (size_t piece : {1, 7, 64}) EXPECT_THROW(BodyOf(reply, piece, 32), EIdException) << piece;
 }
 
 // What is waiting is handed out at once: a reader that waited to fill the caller's count would
@@ -125,8 +128,7 @@ TEST(HttpReplyReader, BodyBytesComeAsTheyWereReceived) {
   std::vector<std::string> pieces;
   while (true) {
     const std::string_view bytes = reader.ReadSome(100);
-    if (bytes.empty())
-      break;
+    if (bytes.empty()) break;
     pieces.emplace_back(bytes);
   }
   // The head's last piece of 8 bytes carried "01234".
@@ -141,10 +143,8 @@ TEST(HttpReplyRobustness, SurvivesAnyBytes) {
   for (int round = 0; round < 3000; ++round) {
     std::string reply = seeds[round % 2];
     const size_t extra = random() % 64;
-    for (size_t i = 0; i < extra; ++i)
-      reply += "0123456789abcdef\r\n: ;"[random() % 22];
-    if (round % 3 == 0 && !reply.empty())
-      reply[random() % reply.size()] = static_cast<char>(random());
+    for (size_t i = 0; i < extra; ++i) reply += "0123456789abcdef\r\n: ;"[random() % 22];
+    if (round % 3 == 0 && !reply.empty()) reply[random() % reply.size()] = static_cast<char>(random());
     try {
       BodyOf(reply);
     } catch (const EIdException&) {

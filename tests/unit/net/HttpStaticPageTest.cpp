@@ -41,8 +41,7 @@ TEST(HttpStaticPage, LargeFileArrivesWholeWithItsLength) {
   http.OnWork = [&](TObject*, TWorkMode, int64_t Count) { last = Count; };
   const std::string body = Fetch(http, "/rv/velanto-as.zip");
   ASSERT_EQ(body.size(), 1048576u);
-  for (size_t i = 0; i < body.size(); ++i)
-    ASSERT_EQ(static_cast<unsigned char>(body[i]), i % 251) << i;
+  for (size_t i = 0; i < body.size(); ++i) ASSERT_EQ(static_cast<unsigned char>(body[i]), i % 251) << i;
   EXPECT_EQ(announced, 1048576);
   EXPECT_EQ(last, 1048576);
 }

@@ -27,8 +27,6 @@ TEST(PlatformCodePage, AnsiTextBecomesUtf8) {
   EXPECT_EQ(AnsiToUtf8(""), "");
 }
 
-TEST(PlatformMemory, AvailablePhysicalMemoryIsReported) {
-  EXPECT_GT(AvailablePhysicalMemory(), 1024u * 1024u);
-}
+TEST(PlatformMemory, AvailablePhysicalMemoryIsReported) { EXPECT_GT(AvailablePhysicalMemory(), 1024u * 1024u); }
 
 }  // namespace

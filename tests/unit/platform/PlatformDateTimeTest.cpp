@@ -29,14 +29,16 @@ TEST_P(PlatformDates, EncodeAndDecodeAgree) {
   EXPECT_EQ(D, Case.Day);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, PlatformDates, testing::Values(
-    DateCase{1899, 12, 30, 0}, DateCase{1900, 1, 1, 2}, DateCase{1900, 3, 1, 61},
-    DateCase{2000, 2, 29, 36585}, DateCase{2025, 4, 14, 45761}, DateCase{1, 1, 1, -693593},
-    DateCase{9999, 12, 31, 2958465}));
+INSTANTIATE_TEST_SUITE_P(Days, PlatformDates,
+                         testing::Values(DateCase{1899, 12, 30, 0}, DateCase{1900, 1, 1, 2}, DateCase{1900, 3, 1, 61},
+                                         DateCase{2000, 2, 29, 36585}, DateCase{2025, 4, 14, 45761},
+                                         DateCase{1, 1, 1, -693593}, DateCase{9999, 12, 31, 2958465}));
 
 TEST(PlatformDateTime, InvalidDatesAreRefused) {
-  struct { int Y, M, D; } Invalid[] = {{2001, 2, 29}, {1900, 2, 29}, {2000, 4, 31}, {2000, 13, 1},
-                                      {2000, 0, 1}, {2000, 1, 0}, {0, 1, 1}, {10000, 1, 1}};
+  struct {
+    int Y, M, D;
+  } Invalid[] = {{2001, 2, 29}, {1900, 2, 29}, {2000, 4, 31}, {2000, 13, 1},
+                 {2000, 0, 1},  {2000, 1, 0},  {0, 1, 1},     {10000, 1, 1}};
   for (auto [Y, M, D] : Invalid) {
     TDateTime Value = 123;
     EXPECT_FALSE(TryEncodeDate(Y, M, D, Value)) << Y << "-" << M << "-" << D;
@@ -52,8 +54,8 @@ TEST(PlatformDateTime, EveryDayOfFourCenturiesRoundTrips) {
   for (TDateTime Day = First; Day <= Last; ++Day) {
     int Y, M, D;
     DecodeDate(Day, Y, M, D);
-    bool NextDay = (Y == PrevY && M == PrevM && D == PrevD + 1) ||
-                   (Y == PrevY && M == PrevM + 1 && D == 1) || (Y == PrevY + 1 && M == 1 && D == 1);
+    bool NextDay = (Y == PrevY && M == PrevM && D == PrevD + 1) || (Y == PrevY && M == PrevM + 1 && D == 1) ||
+                   (Y == PrevY + 1 && M == 1 && D == 1);
     ASSERT_TRUE(NextDay) << Y << "-" << M << "-" << D << " after " << PrevY << "-" << PrevM << "-" << PrevD;
     TDateTime Again;
     ASSERT_TRUE(TryEncodeDate(Y, M, D, Again));
@@ -89,7 +91,7 @@ TEST(PlatformDateTime, DosDateTimeConvertsBothWays) {
   EXPECT_EQ(DateTimeToDosDateTime(Expected), Dos);
   EXPECT_EQ(DateTimeToDosDateTime(Expected + 1.0 / 86400), Dos) << "odd seconds round down";
   EXPECT_EQ(DateTimeToDosDateTime(0), 0) << "1899 has no DOS form";
-  EXPECT_THROW(DosDateTimeToDateTime(0), Exception);  // month 0, day 0
+  EXPECT_THROW(DosDateTimeToDateTime(0), Exception);                                  // month 0, day 0
   EXPECT_THROW(DosDateTimeToDateTime(static_cast<int32_t>(0x5A8EC000u)), Exception);  // hour 24
 }
 

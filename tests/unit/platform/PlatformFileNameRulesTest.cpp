@@ -23,26 +23,20 @@ TEST_P(PlatformFileNameRules, ReadTheNameAsTheFileSystemDoes) {
 }
 
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Windows, PlatformFileNameRules, testing::Values(
-    NameRuleCase{"..", true, false, false},
-    NameRuleCase{".. ", true, false, false},
-    NameRuleCase{"... ", true, false, false},
-    NameRuleCase{". .", false, false, false},
-    NameRuleCase{".", false, false, false},
-    NameRuleCase{"a..", false, false, false},
-    NameRuleCase{"a:b", false, true, true},
-    NameRuleCase{"C:\\x", false, true, true},
-    NameRuleCase{"a\\\\b", false, false, true},
-    NameRuleCase{"a\\b", false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PlatformFileNameRules,
+    testing::Values(NameRuleCase{"..", true, false, false}, NameRuleCase{".. ", true, false, false},
+                    NameRuleCase{"... ", true, false, false}, NameRuleCase{". .", false, false, false},
+                    NameRuleCase{".", false, false, false}, NameRuleCase{"a..", false, false, false},
+                    NameRuleCase{"a:b", false, true, true}, NameRuleCase{"C:\\x", false, true, true},
+                    NameRuleCase{"a\\\\b", false, false, true}, NameRuleCase{"a\\b", false, false, false}));
 #else
-INSTANTIATE_TEST_SUITE_P(Posix, PlatformFileNameRules, testing::Values(
-    NameRuleCase{"..", true, false, false},
-    NameRuleCase{". .", false, false, false},
-    NameRuleCase{"...", false, false, false},
-    NameRuleCase{"a:b", false, false, false},
-    NameRuleCase{"/a", false, false, true},
-    NameRuleCase{"a//b", false, false, true},
-    NameRuleCase{"a/b", false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Posix, PlatformFileNameRules,
+    testing::Values(NameRuleCase{"..", true, false, false}, NameRuleCase{". .", false, false, false},
+                    NameRuleCase{"...", false, false, false}, NameRuleCase{"a:b", false, false, false},
+                    NameRuleCase{"/a", false, false, true}, NameRuleCase{"a//b", false, false, true},
+                    NameRuleCase{"a/b", false, false, false}));
 #endif
 
 }  // namespace

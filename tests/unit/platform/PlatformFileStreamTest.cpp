@@ -119,15 +119,15 @@ TEST_P(PlatformFileShare, SecondOpenerIsAdmittedByTheFirstsShareMode) {
   EXPECT_NO_THROW(TFileStream(Path, Case.Second)) << "released on close";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PlatformFileShare, testing::Values(
-    ShareCase{fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
-    ShareCase{fmOpenRead | fmShareDenyWrite, fmCreate, false},
-    ShareCase{fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone, true},
-    ShareCase{fmOpenReadWrite | fmShareDenyWrite, fmCreate, false},
-    ShareCase{fmOpenRead | fmShareDenyNone, fmOpenRead | fmShareDenyNone, true},
-    ShareCase{fmOpenRead | fmShareDenyNone, fmCreate, false},
-    ShareCase{fmCreate, fmOpenRead | fmShareDenyWrite, false},
-    ShareCase{fmCreate, fmCreate, false}));
+INSTANTIATE_TEST_SUITE_P(Modes, PlatformFileShare,
+                         testing::Values(ShareCase{fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
+                                         ShareCase{fmOpenRead | fmShareDenyWrite, fmCreate, false},
+                                         ShareCase{fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone, true},
+                                         ShareCase{fmOpenReadWrite | fmShareDenyWrite, fmCreate, false},
+                                         ShareCase{fmOpenRead | fmShareDenyNone, fmOpenRead | fmShareDenyNone, true},
+                                         ShareCase{fmOpenRead | fmShareDenyNone, fmCreate, false},
+                                         ShareCase{fmCreate, fmOpenRead | fmShareDenyWrite, false},
+                                         ShareCase{fmCreate, fmCreate, false}));
 
 TEST(PlatformFileStream, SetDosDateTimeSetsTheLastWriteTime) {
   test::TempDir Dir;

@@ -164,11 +164,13 @@ bool ZoneIsCentralEuropean() {
 }
 
 TEST_F(PlatformFileTimes, LocalTimeUsesTheZonesOffsetOfThatDate) {
-  if (!ZoneIsCentralEuropean())
-    GTEST_SKIP() << "the process does not run in Central European time";
+  if (!ZoneIsCentralEuropean()) GTEST_SKIP() << "the process does not run in Central European time";
   test::TempDir Dir;
   std::string File = Dir.Write("f.txt", "x");
-  struct Case { int32_t Local; const char* Utc; };
+  struct Case {
+    int32_t Local;
+    const char* Utc;
+  };
   for (Case C : {Case{Dos(2023, 7, 14, 12, 0, 0), "2023-07-14 10:00:00"},
                  Case{Dos(2023, 1, 15, 12, 0, 0), "2023-01-15 11:00:00"}}) {
     ASSERT_TRUE(FileSetDate(File, C.Local));

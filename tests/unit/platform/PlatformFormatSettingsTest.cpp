@@ -23,12 +23,13 @@ TEST_P(PlatformStrftimePicture, TranslatesToDayMonthYearLetters) {
   EXPECT_EQ(Settings.DateSeparator, GetParam().DateSeparator);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PlatformStrftimePicture, testing::Values(
-    PictureCase{"%d/%m/%Y", "dd/MM/yyyy", '/'}, PictureCase{"%m/%d/%y", "MM/dd/yy", '/'},
-    PictureCase{"%Y-%m-%d", "yyyy-MM-dd", '-'}, PictureCase{"%d.%m.%Y", "dd.MM.yyyy", '.'},
-    PictureCase{"%e/%m/%Y", "d/MM/yyyy", '/'}, PictureCase{"%D", "MM/dd/yy", '/'},
-    PictureCase{"%F", "yyyy-MM-dd", '-'}, PictureCase{"%Od.%Om.%EY", "dd.MM.yyyy", '.'},
-    PictureCase{"%d %B %Y", "dd MMMM yyyy", '/'}, PictureCase{"", "MM/dd/yy", '/'}));
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PlatformStrftimePicture,
+    testing::Values(PictureCase{"%d/%m/%Y", "dd/MM/yyyy", '/'}, PictureCase{"%m/%d/%y", "MM/dd/yy", '/'},
+                    PictureCase{"%Y-%m-%d", "yyyy-MM-dd", '-'}, PictureCase{"%d.%m.%Y", "dd.MM.yyyy", '.'},
+                    PictureCase{"%e/%m/%Y", "d/MM/yyyy", '/'}, PictureCase{"%D", "MM/dd/yy", '/'},
+                    PictureCase{"%F", "yyyy-MM-dd", '-'}, PictureCase{"%Od.%Om.%EY", "dd.MM.yyyy", '.'},
+                    PictureCase{"%d %B %Y", "dd MMMM yyyy", '/'}, PictureCase{"", "MM/dd/yy", '/'}));
 
 TEST(PlatformFormatSettings, TestsCanFixTheSettings) {
   TFormatSettings Saved = FormatSettings();
@@ -41,8 +42,7 @@ TEST(PlatformFormatSettings, TestsCanFixTheSettings) {
 #ifndef _WIN32
 // In a fresh process, so the settings are read from the locale for the first time.
 TEST(PlatformFormatSettingsDeathTest, FrenchLocaleGivesDayMonthYearAndLeavesTheCLocale) {
-  if (!std::setlocale(LC_TIME, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+  if (!std::setlocale(LC_TIME, "fr_FR.UTF-8")) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
   std::setlocale(LC_TIME, "C");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

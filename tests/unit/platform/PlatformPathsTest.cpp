@@ -25,23 +25,22 @@ TEST_P(PlatformPaths, SplitIntoPartsAtTheLastDelimiter) {
 }
 
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(Windows, PlatformPaths, testing::Values(
-    PathCase{"C:\\dst\\a.txt", "C:\\dst\\", "a.txt", ".txt", "C:"},
-    PathCase{"C:a.txt", "C:", "a.txt", ".txt", "C:"},
-    PathCase{"\\\\server\\share\\dir\\f.tar.gz", "\\\\server\\share\\dir\\", "f.tar.gz", ".gz", "\\\\server\\share"},
-    PathCase{"\\\\server\\share", "\\\\server\\", "share", "", "\\\\server\\share"},
-    PathCase{"dir.d\\noext", "dir.d\\", "noext", "", ""},
-    PathCase{"a/b.txt", "", "a/b.txt", ".txt", ""},
-    PathCase{"", "", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Windows, PlatformPaths,
+                         testing::Values(PathCase{"C:\\dst\\a.txt", "C:\\dst\\", "a.txt", ".txt", "C:"},
+                                         PathCase{"C:a.txt", "C:", "a.txt", ".txt", "C:"},
+                                         PathCase{"\\\\server\\share\\dir\\f.tar.gz", "\\\\server\\share\\dir\\",
+                                                  "f.tar.gz", ".gz", "\\\\server\\share"},
+                                         PathCase{"\\\\server\\share", "\\\\server\\", "share", "",
+                                                  "\\\\server\\share"},
+                                         PathCase{"dir.d\\noext", "dir.d\\", "noext", "", ""},
+                                         PathCase{"a/b.txt", "", "a/b.txt", ".txt", ""}, PathCase{"", "", "", "", ""}));
 #else
-INSTANTIATE_TEST_SUITE_P(Posix, PlatformPaths, testing::Values(
-    PathCase{"/dst/a.txt", "/dst/", "a.txt", ".txt", ""},
-    PathCase{"C:a.txt", "", "C:a.txt", ".txt", ""},
-    PathCase{"dir.d/noext", "dir.d/", "noext", "", ""},
-    PathCase{"a\\b.txt", "", "a\\b.txt", ".txt", ""},
-    PathCase{"/dst/", "/dst/", "", "", ""},
-    PathCase{".profile", "", ".profile", ".profile", ""},
-    PathCase{"", "", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Posix, PlatformPaths,
+    testing::Values(PathCase{"/dst/a.txt", "/dst/", "a.txt", ".txt", ""},
+                    PathCase{"C:a.txt", "", "C:a.txt", ".txt", ""}, PathCase{"dir.d/noext", "dir.d/", "noext", "", ""},
+                    PathCase{"a\\b.txt", "", "a\\b.txt", ".txt", ""}, PathCase{"/dst/", "/dst/", "", "", ""},
+                    PathCase{".profile", "", ".profile", ".profile", ""}, PathCase{"", "", "", "", ""}));
 #endif
 
 TEST(PlatformPaths, ChangeFileExtReplacesOnlyTheNamesExtension) {

@@ -36,16 +36,18 @@ TEST_P(MessageLinesTest, FitsTheBox) {
 const std::string E = "é";
 const std::string Q = "»";  // 0xBB in CP1252, a continuation byte in UTF-8
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessageLinesTest, testing::Values(
-    TLinesCase{"ShortTextAsItIs", "Erreur", 10, 5, {"Erreur"}},
-    TLinesCase{"EveryBreakEndsALine", "a\r\nb\rc\nd\n\ne", 10, 9, {"a", "b", "c", "d", "", "e"}},
-    TLinesCase{"WrapsAfterTheLastFittingSpace", "un deux trois quatre", 9, 9, {"un deux", "trois", "quatre"}},
-    TLinesCase{"CutsAWordLongerThanALine", "abcdefghijkl mn", 5, 9, {"abcde", "fghij", "kl mn"}},
-    TLinesCase{"KeepsACharacterWhole", "a" + E + E + E + "b", 2, 9, {"a" + E, E + E, "b"}},
-    TLinesCase{"WrapsEveryLetterOfTheCodePage", Q + Q + Q + Q + Q, 2, 9, {Q + Q, Q + Q, Q}},
-    TLinesCase{"NulShownAsASpace", std::string("'ab\0cd'", 7), 20, 9, {"'ab cd'"}},
-    TLinesCase{"TooManyLinesEndWithAnEllipsis", "1\n2\n3\n4", 5, 2, {"1", "2…"}},
-    TLinesCase{"EllipsisStaysWithinTheWidth", "abcde\nfghij\nk", 5, 2, {"abcde", "fghi…"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageLinesTest,
+    testing::Values(TLinesCase{"ShortTextAsItIs", "Erreur", 10, 5, {"Erreur"}},
+                    TLinesCase{"EveryBreakEndsALine", "a\r\nb\rc\nd\n\ne", 10, 9, {"a", "b", "c", "d", "", "e"}},
+                    TLinesCase{
+                        "WrapsAfterTheLastFittingSpace", "un deux trois quatre", 9, 9, {"un deux", "trois", "quatre"}},
+                    TLinesCase{"CutsAWordLongerThanALine", "abcdefghijkl mn", 5, 9, {"abcde", "fghij", "kl mn"}},
+                    TLinesCase{"KeepsACharacterWhole", "a" + E + E + E + "b", 2, 9, {"a" + E, E + E, "b"}},
+                    TLinesCase{"WrapsEveryLetterOfTheCodePage", Q + Q + Q + Q + Q, 2, 9, {Q + Q, Q + Q, Q}},
+                    TLinesCase{"NulShownAsASpace", std::string("'ab\0cd'", 7), 20, 9, {"'ab cd'"}},
+                    TLinesCase{"TooManyLinesEndWithAnEllipsis", "1\n2\n3\n4", 5, 2, {"1", "2…"}},
+                    TLinesCase{"EllipsisStaysWithinTheWidth", "abcde\nfghij\nk", 5, 2, {"abcde", "fghi…"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A 300 KB line without a break: the box gets at most the limit and "…", each line in width.

@@ -36,7 +36,10 @@ void SetEnv(const char* Name, const std::string& Value) {
 #ifdef _WIN32
   _putenv_s(Name, Value.c_str());
 #else
-  if (Value.empty()) unsetenv(Name); else setenv(Name, Value.c_str(), 1);
+  if (Value.empty())
+    unsetenv(Name);
+  else
+    setenv(Name, Value.c_str(), 1);
 #endif
 }
 
@@ -70,7 +73,8 @@ TEST(Toolkit, FailureTextGoesOnPastANul) {
   IDialogs* previous = SetDialogs(&recording);
   Application->HandleException(Exception(std::string("'ab\0cd' n'est pas une date correcte", 35)));
   SetDialogs(previous);
-  ASSERT_EQ(recording.Shown, std::vector<std::string>{"error " + std::string("'ab\0cd' n'est pas une date correcte.", 36)});
+  ASSERT_EQ(recording.Shown,
+            std::vector<std::string>{"error " + std::string("'ab\0cd' n'est pas une date correcte.", 36)});
 }
 
 TEST(Toolkit, UiLogShowsANulAsAnEscape) {
@@ -137,7 +141,9 @@ TEST(Toolkit, UiLogRecordsCaptionsEnabledStatesAndDialogs) {
             "caption Label1 Ligne 1\\rLigne \\\\2\\n\n"
             "enabled BitBtn1 0\n"
             "enabled BitBtn1 1\n"
-            "dialog message Erreur durant le t\xC3\xA9" "l\xC3\xA9" "chargement : 404\nanswer mrOk\n"
+            "dialog message Erreur durant le t\xC3\xA9"
+            "l\xC3\xA9"
+            "chargement : 404\nanswer mrOk\n"
             "dialog confirm Abort?\nanswer mrRetry\n"
             "dialog password Password\nanswer mrOk\n"
             "close\n");

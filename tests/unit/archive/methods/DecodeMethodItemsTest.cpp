@@ -23,9 +23,11 @@ std::string LzmaWithMarker(const std::string& Data) { return test::LzmaZipCompre
 std::string LzmaWithoutMarker(const std::string& Data) { return test::LzmaZipCompress(Data, false); }
 std::string Xz(const std::string& Data) { return test::XzCompress(Data); }
 
-const TItemMethod ItemMethods[] = {
-    {"bzip2", 12, 0, test::Bzip2Compress}, {"lzma_marker", 14, 2, LzmaWithMarker},
-    {"lzma_plain", 14, 0, LzmaWithoutMarker}, {"xz", 95, 0, Xz}, {"zstd", 93, 0, test::ZstdCompress}};
+const TItemMethod ItemMethods[] = {{"bzip2", 12, 0, test::Bzip2Compress},
+                                   {"lzma_marker", 14, 2, LzmaWithMarker},
+                                   {"lzma_plain", 14, 0, LzmaWithoutMarker},
+                                   {"xz", 95, 0, Xz},
+                                   {"zstd", 93, 0, test::ZstdCompress}};
 
 class DecodeMethodItem : public DecodeTest, public ::testing::WithParamInterface<TItemMethod> {
 protected:

@@ -161,7 +161,8 @@ TEST(LzmaDecoder, EndMarkerFollowsFlagBitOne) {
     bool Decodes;
   } cases[] = {{true, 2, true}, {false, 0, true}, {true, 0, false}, {false, 2, false}};
   for (const auto& c : cases) {
-    const TDecodeResult result = DecodeInPieces(MethodLzma, test::LzmaZipCompress(data, c.Marker), 999, c.Flags, data.size());
+    const TDecodeResult result =
+        DecodeInPieces(MethodLzma, test::LzmaZipCompress(data, c.Marker), 999, c.Flags, data.size());
     EXPECT_EQ(result.Finished && result.Output == data, c.Decodes) << "marker " << c.Marker << " flags " << c.Flags;
   }
 }
