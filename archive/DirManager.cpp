@@ -162,11 +162,11 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   volume.SetNumber(int32_t(firstVolume));
   if (!singleVolume) Volumes.SwitchVolume(volume);
 
-  int64_t start;
-  if (IsZip64)
-    start = singleVolume ? p - int64_t(Zip64EndRecord.DirSize) : int64_t(Zip64EndRecord.DirOffset);
-  else
-    start = singleVolume ? p - int64_t(EndRecord.DirSize) : int64_t(EndRecord.DirOffset);
+  // A size larger than the position it ends at gives a start outside the file, where reading
+  // fails: the subtraction wraps in unsigned arithmetic instead of overflowing.
+  const uint64_t dirSize = IsZip64 ? Zip64EndRecord.DirSize : EndRecord.DirSize;
+  const uint64_t dirOffset = IsZip64 ? Zip64EndRecord.DirOffset : EndRecord.DirOffset;
+  const int64_t start = int64_t(singleVolume ? uint64_t(p) - dirSize : dirOffset);
   const uint32_t count = IsZip64 ? uint32_t(Zip64EndRecord.TotalEntries) : EndRecord.TotalEntries;
   ReadEntries(start, count, volume, Settings);
 
