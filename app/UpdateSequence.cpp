@@ -37,6 +37,12 @@ void DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& P
   }
 }
 
+// Nothing is installed: the downloaded archive goes and the stopped program runs again.
+void GiveBackTheTarget(const TUpdateSettings& Settings) {
+  DeleteFile(Settings.ArchivePath);
+  ShellOpen(Settings.TargetPath());
+}
+
 }  // namespace
 
 void TForm1::BitBtn1Click(TObject*) {
@@ -59,14 +65,11 @@ void TForm1::BitBtn1Click(TObject*) {
   try {
     DownloadArchive(*IdHTTP1, Settings.ArchiveUrl, Settings.ArchivePath);
   } catch (const EIdTransferAbandoned&) {
-    // Closed during the download: install nothing and give the user back the stopped program.
-    DeleteFile(Settings.ArchivePath);
-    ShellOpen(Settings.TargetPath());
+    GiveBackTheTarget(Settings);  // the window was closed during the download
     return;
   }
   if (!ReleaseIsTrusted(*IdHTTP1, Settings)) {
-    DeleteFile(Settings.ArchivePath);
-    ShellOpen(Settings.TargetPath());
+    GiveBackTheTarget(Settings);
     Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
     BitBtn1->SetEnabled(true);
     return;

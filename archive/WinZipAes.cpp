@@ -5,23 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
+
+#include "crypto/Gcrypt.h"
 
 namespace {
 
 constexpr unsigned long KeyIterations = 1000;
 constexpr size_t BlockSize = 16;
-
-void InitialiseGcrypt() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    gcry_check_version(nullptr);
-    if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) return;
-    gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-  });
-}
 
 int CipherFor(const TAesExtra& Aes) {
   return Aes.Strength == 1 ? GCRY_CIPHER_AES128 : Aes.Strength == 2 ? GCRY_CIPHER_AES192 : GCRY_CIPHER_AES256;

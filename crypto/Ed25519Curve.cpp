@@ -13,16 +13,6 @@ constexpr int64_t MessageBlock = 64 * 1024;
 
 }  // namespace
 
-void InitialiseGcrypt() {
-  static const bool ready = [] {
-    gcry_check_version(nullptr);
-    gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-    return true;
-  }();
-  (void)ready;
-}
-
 Mpi LittleEndianNumber(const uint8_t* Bytes, size_t Count) {
   std::vector<uint8_t> bigEndian(Bytes, Bytes + Count);
   std::reverse(bigEndian.begin(), bigEndian.end());

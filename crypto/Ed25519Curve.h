@@ -10,6 +10,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "crypto/Gcrypt.h"
 #include "platform/Stream.h"
 
 namespace ed25519 {
@@ -33,8 +34,6 @@ using Digest = std::unique_ptr<std::remove_pointer_t<gcry_md_hd_t>, DigestClose>
 
 constexpr size_t EncodedSize = 32;
 
-// Once per process, before any other libgcrypt call.
-void InitialiseGcrypt();
 using Encoded = std::array<uint8_t, EncodedSize>;
 
 // A SHA-512 digest fed piece by piece.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "crypto/Gcrypt.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -31,14 +32,6 @@ inline std::string AesExtraRecord(uint16_t Version, uint8_t Strength, uint16_t M
 }
 
 namespace aes_writer {
-
-// libgcrypt must be told it is ready before use; the component may have done so already.
-inline void StartGcrypt() {
-  gcry_check_version(nullptr);
-  if (gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) return;
-  gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-  gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-}
 
 // Counter mode with the counter little-endian in the block, starting at 1.
 inline void CounterModeXor(std::string& Data, const std::string& Key) {
@@ -72,7 +65,7 @@ inline std::string AuthenticationCode(const std::string& Encrypted, const std::s
 
 // What a method-99 item stores: salt, password verifier, Packed encrypted, authentication code.
 inline std::string WinZipAesEncrypt(const std::string& Packed, const AesOptions& Options) {
-  aes_writer::StartGcrypt();
+  InitialiseGcrypt();
   const size_t keyBytes = 8 + 8 * size_t(Options.Strength);
   std::string salt;
   for (size_t i = 0; i < 4 + 4 * size_t(Options.Strength); ++i) salt += char(Options.SaltSeed * 37 + i * 11);
