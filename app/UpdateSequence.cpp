@@ -1,4 +1,4 @@
-// What the update button does: check, stop the target, download, unpack, restart, clean up.
+// What the update button does: check, download, verify, stop the target, install, restart.
 #include <memory>
 
 #include "app/ReleaseSignature.h"
@@ -22,25 +22,32 @@ std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   }
 }
 
-// A failed transfer is only reported: the installation then works on whatever arrived. A
-// transfer abandoned because the window has closed goes on up as EIdTransferAbandoned.
-void DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& Path) {
+// How fetching the release ended; only a Ready release may touch the installation.
+enum class TFetchOutcome { Ready, Failed, Abandoned, Untrusted };
+
+// A failed transfer is reported in a box; the window closing during it abandons it.
+TFetchOutcome DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& Path) {
   std::unique_ptr<TFileStream> archive = CreateArchiveFile(Path);
   try {
     Http.Get(Url, *archive);
+    return TFetchOutcome::Ready;
   } catch (const EIdTransferAbandoned&) {
-    throw;
+    return TFetchOutcome::Abandoned;
   } catch (const EIdException& failure) {
+    archive.reset();
     Dialogs().ShowMessage("Erreur durant le téléchargement : " + failure.Message);
   } catch (const std::exception& failure) {
+    archive.reset();
     Dialogs().ShowMessage(std::string("Erreur inconnue : ") + failure.what());
   }
+  return TFetchOutcome::Failed;
 }
 
-// Nothing is installed: the downloaded archive goes and the stopped program runs again.
-void GiveBackTheTarget(const TUpdateSettings& Settings) {
-  DeleteFile(Settings.ArchivePath);
-  ShellOpen(Settings.TargetPath());
+// The whole release, downloaded and (in a signed build) verified, before the target is touched.
+TFetchOutcome FetchRelease(TIdHTTP& Http, const TUpdateSettings& Settings) {
+  const TFetchOutcome downloaded = DownloadArchive(Http, Settings.ArchiveUrl, Settings.ArchivePath);
+  if (downloaded != TFetchOutcome::Ready) return downloaded;
+  return ReleaseIsTrusted(Http, Settings) ? TFetchOutcome::Ready : TFetchOutcome::Untrusted;
 }
 
 }  // namespace
@@ -60,20 +67,26 @@ void TForm1::BitBtn1Click(TObject*) {
     BitBtn1->SetEnabled(true);
     return;
   }
-  KillProcessByName(Settings.TargetExeName);
+
   Label1->SetCaption("Téléchargement des mises à jour " + name + ".");
-  try {
-    DownloadArchive(*IdHTTP1, Settings.ArchiveUrl, Settings.ArchivePath);
-  } catch (const EIdTransferAbandoned&) {
-    GiveBackTheTarget(Settings);  // the window was closed during the download
-    return;
+  const TFetchOutcome fetched = FetchRelease(*IdHTTP1, Settings);
+  if (fetched != TFetchOutcome::Ready) DeleteFile(Settings.ArchivePath);
+  switch (fetched) {
+    case TFetchOutcome::Ready:
+      break;
+    case TFetchOutcome::Abandoned:  // the window was closed during the download
+      return;
+    case TFetchOutcome::Failed:
+      Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être installée.\rRien n'a été modifié.");
+      BitBtn1->SetEnabled(true);
+      return;
+    case TFetchOutcome::Untrusted:
+      Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
+      BitBtn1->SetEnabled(true);
+      return;
   }
-  if (!ReleaseIsTrusted(*IdHTTP1, Settings)) {
-    GiveBackTheTarget(Settings);
-    Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
-    BitBtn1->SetEnabled(true);
-    return;
-  }
+
+  KillProcessByName(Settings.TargetExeName);
   Label1->SetCaption("Installation de la mise à jour " + name + ".");
   SleepMs(StepPauseMs);
   Button3Click(this);

@@ -6,6 +6,7 @@ E2E_SOURCE=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 E2E_LOCALE=fr_FR.UTF-8
 E2E_PIDS=()
+E2E_NOTHING_CHANGED="La mise à jour de velanto n'a pas pu être installée.\rRien n'a été modifié."
 
 e2e_fail() { echo "FAIL: $*" >&2; e2e_show_log >&2; exit 1; }
 e2e_note() { echo "-- $*"; }
@@ -356,14 +357,11 @@ sys.exit(0 if i == len(want) else 1)' "$@"
 e2e_check() { "$@" || e2e_fail "not true: $*"; }
 
 # One download that fails in the network layer, the server given FAULT (server.py's options):
-# the download error box whose text after the prefix matches the extended regex TEXT, then the
-# installation on what arrived. With EMPTY "yes" nothing arrived, so the empty file is an
-# invalid archive; otherwise velanto.exe, which lies wholly before the cut, is installed.
+# the download error box whose text after the prefix matches the extended regex TEXT; then
+# nothing is installed, the archive is deleted and the button is enabled again.
 e2e_download_fails() {
-  local fault=$1 text=$2 empty=$3 shown i
+  local fault=$1 text=$2 shown
   local download='dialog message Erreur durant le téléchargement : '
-  local invalid="dialog error Invalid archive file. - Native error: 00035."
-  local install="caption Label1 Installation de la mise à jour velanto."
   e2e_note "$fault"
   # shellcheck disable=SC2086
   e2e_serve $fault || e2e_fail "the update server did not start"
@@ -372,19 +370,12 @@ e2e_download_fails() {
   shown=$(e2e_wait_log_match "^$download") || e2e_fail "$fault: no download error"
   [[ "${shown#"$download"}" =~ ^$text$ ]] || e2e_fail "$fault: unexpected download error: $shown"
   e2e_answer_box "$shown"
-  e2e_wait_log "$install"
-  e2e_check e2e_log_in_order "caption Label1 Téléchargement des mises à jour velanto." "$shown" "answer mrOk" "$install"
-  if [ "$empty" = yes ]; then
-    e2e_wait_log "$invalid"
-    [ -f "$E2E_INSTALL/velanto-as.zip" ] && [ ! -s "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$fault: no empty archive"
-  else
-    for i in $(seq $((E2E_TIMEOUT * 10))); do
-      cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" && break
-      sleep 0.1
-    done
-    cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "$fault: what arrived was not installed"
-    ! e2e_log_has "$invalid" || e2e_fail "$fault: what arrived was lost"
-  fi
+  e2e_wait_log "enabled BitBtn1 1"
+  e2e_check e2e_log_in_order "caption Label1 Téléchargement des mises à jour velanto." "$shown" "answer mrOk" \
+    "caption Label1 $E2E_NOTHING_CHANGED" "enabled BitBtn1 1"
+  ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "$fault: the installation began"
+  cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "$fault: velanto.exe was changed"
+  [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$fault: the archive was left"
   e2e_stop
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A server that accepts and then sends nothing (there is no read time-out): pressing "Quitter"
 # during the wait ends the program, whether it waits for the version page or for the archive.
-# Quitting when half the archive has arrived installs nothing: the stopped velanto.exe is
-# started again as it was and the partial archive is deleted.
+# Quitting when half the archive has arrived installs nothing: velanto, never stopped while
+# the release was still arriving, keeps running and the partial archive is deleted.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -87,11 +87,11 @@ e2e_note "silent after half the archive"
 e2e_start_target
 e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "the target's window did not appear"
 quit_during_wait /rv/velanto-as.zip half
-[ "$E2E_FLAVOUR" = wine ] || ! e2e_running "$E2E_TARGET_PID" || e2e_fail "velanto was not stopped for the download"
+[ "$E2E_FLAVOUR" = wine ] || e2e_running "$E2E_TARGET_PID" || e2e_fail "velanto was stopped during the download"
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "velanto.exe was changed"
 [ ! -e "$E2E_INSTALL/docs" ] || e2e_fail "part of the release was installed"
 [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "the partial archive was not deleted"
-e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "velanto 1.0 was not started again"
+e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "velanto 1.0 no longer runs"
 
 for silent in /velanto/update-as.html /rv/velanto-as.zip; do
   e2e_note "silent on $silent"

@@ -22,8 +22,6 @@ flip_archive_byte() {
 }
 installed_files() { (cd "$E2E_INSTALL" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 log_count() { e2e_ui_log | grep -cxF -- "$1" || true; }
-# A process of the installation's velanto.exe that is not one of the given pids.
-new_target_pid() { e2e_installed_target_pids | grep -vxF -e "${1:-none}" -e none | head -n1 || true; }
 
 e2e_publish_page "$(e2e_today)"
 e2e_serve || e2e_fail "the update server did not start"
@@ -56,14 +54,9 @@ expect_refused() {
   e2e_requested /rv/velanto-as.zip.sig || e2e_fail "$name: the signature was not asked for"
   [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$name: the archive was left"
   [ "$(installed_files)" = "$installed" ] || e2e_fail "$name: the installation changed"
-  if [ "$E2E_FLAVOUR" = wine ]; then
-    e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "$name: the old target was not started again"
-  else
-    for i in $(seq $((E2E_TIMEOUT * 10))); do
-      [ -n "$(new_target_pid "$old_pids")" ] && break
-      sleep 0.1
-    done
-    [ -n "$(new_target_pid "$old_pids")" ] || e2e_fail "$name: the old target was not started again"
+  e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "$name: the old target no longer runs"
+  if [ "$E2E_FLAVOUR" = native ]; then
+    [ "$(e2e_installed_target_pids)" = "$old_pids" ] || e2e_fail "$name: the old target was stopped or restarted"
   fi
   e2e_note "$name: refused"
 }
