@@ -118,6 +118,7 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   ResetDirectory();
   StubSize = 0;
   DirectoryStart = 0;
+  RebuiltFromLocalHeaders = false;
   const bool singleVolume = Settings.SingleVolume;
 
   TEndRecord end;
@@ -125,6 +126,7 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   if (!FindEndRecord(end, p)) {
     if (!singleVolume) throw EXAException(neSpannedEndMissing, nullptr);
     RecoverFromLocalHeaders(Settings.OemFileNames);
+    RebuiltFromLocalHeaders = true;
     DirectoryStart = Stream().Size();
     return;
   }

@@ -70,6 +70,9 @@ public:
   TZip64EndRecord Zip64EndRecord;
   TEndRecord EndRecord;
   bool EndRecordFound = false;  // result of the last HasEndRecord search
+  // The last ReadDirectory found no end record and rebuilt the items from their local headers:
+  // the archive is damaged, and items may be missing.
+  bool RebuiltFromLocalHeaders = false;
   int64_t StubSize = 0;
   bool IsZip64 = false;
   bool WriteAborted = false;

@@ -14,6 +14,7 @@
 #include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/UnfinishedFiles.h"
 
 namespace {
 
@@ -121,9 +122,12 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
   std::unique_ptr<TFileStream> output;
   try {
     output = std::make_unique<TFileStream>(target, fmCreate);
-  } catch (const EStreamError&) {
-    throw EXAException(neCannotCreateFile, {Path}, &A);
+  } catch (const EStreamError& e) {
+    EXAException failure(neCannotCreateFile, {Path}, &A);
+    failure.Reason = e.Reason;
+    throw failure;
   }
+  const TUnfinishedFile unfinished(target);
   std::exception_ptr failure;
   try {
     A.DecodeItem(Index, *output);
@@ -145,6 +149,7 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
 }  // namespace
 
 void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder) {
+  Run.KeptExisting = false;
   const TDirItem item = FDirectory->Items.ItemPtr(Index);
   std::string name = Name;
   std::string baseFolder = BaseFolder;
@@ -163,6 +168,9 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   std::string path = baseFolder + name;
   const uint32_t existing = EntryAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
-  if (fileThere && !ShouldReplace(*this, item, name, path, existing)) return;
+  if (fileThere && !ShouldReplace(*this, item, name, path, existing)) {
+    Run.KeptExisting = true;
+    return;
+  }
   WriteOutput(*this, Index, item, path, fileAttr);
 }

@@ -178,6 +178,8 @@ public:
   int32_t SelectedFileCount() const { return Run.SelectedFileCount; }
   bool CancelRequested() const { return Run.CancelRequested; }
   bool SkipFile() const { return Run.SkipFile; }
+  // Whether the last extracted item left an existing file in place, as the overwrite mode said.
+  bool KeptExisting() const { return Run.KeptExisting; }
   // While OnProcessFileFailure runs: the system's own words behind the failure ("No space left
   // on device"), empty when it gave none.
   const std::string& FailureReason() const { return Run.FailureReason; }
@@ -197,6 +199,7 @@ protected:
     bool CancelRequested = false;
     bool ReportProgress = false;
     bool SkipFile = false;
+    bool KeptExisting = false;
     std::string FailureReason;
   };
 

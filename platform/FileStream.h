@@ -18,6 +18,9 @@ constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 constexpr uint16_t fmCreate = 0xFFFF;
 
+// The system's words for a full disk, as WriteFailure gives them.
+std::string DiskFullText();
+
 class TFileStream : public TStream {
 public:
   // Raises EFOpenError (or EFCreateError for fmCreate) with the system's message.

@@ -131,3 +131,5 @@ bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
 }
 
 bool TFileStream::Flush() { return fsync(Fd(Handle)) == 0; }
+
+std::string DiskFullText() { return SystemErrorMessage(ENOSPC); }

@@ -69,6 +69,11 @@ bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   return chmod(Path.c_str(), mode) == 0;
 }
 
+bool IsReadOnceFile(const std::string& Path) {
+  struct stat info {};
+  return stat(Path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 bool DeleteFile(const std::string& Path) { return unlink(Path.c_str()) == 0; }
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {

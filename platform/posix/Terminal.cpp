@@ -1,6 +1,8 @@
-// Standard output's kind through isatty.
+// The standard streams' kind through isatty; they carry bytes unchanged already.
 #include "platform/Terminal.h"
 
 #include <unistd.h>
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+void UseBinaryStandardStreams() {}

@@ -104,3 +104,5 @@ bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
 }
 
 bool TFileStream::Flush() { return FlushFileBuffers(Native(Handle)); }
+
+std::string DiskFullText() { return SystemErrorMessage(ERROR_DISK_FULL); }

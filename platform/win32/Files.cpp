@@ -48,6 +48,15 @@ bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   return SetFileAttributesA(Path.c_str(), UnixMode ? Attr & 0xFFFF : Attr);
 }
 
+bool IsReadOnceFile(const std::string& Path) {
+  const HANDLE file = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
+}
+
 bool DeleteFile(const std::string& Path) { return DeleteFileA(Path.c_str()); }
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {

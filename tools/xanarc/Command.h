@@ -24,7 +24,17 @@ struct XanarcCommandRegistration {
 
 const std::vector<XanarcCommand>& XanarcCommands();
 
-// Exit statuses, as --help and the README document them.
+// Exit statuses, as --help and the README document them; unzip's numbers where one applies.
 constexpr int ExitOk = 0;
-constexpr int ExitItemsFailed = 1;
-constexpr int ExitTrouble = 2;
+constexpr int ExitWarning = 1;
+constexpr int ExitDamaged = 2;
+constexpr int ExitArchiveNotFound = 9;
+constexpr int ExitUsage = 10;
+constexpr int ExitNoMatch = 11;
+constexpr int ExitDiskFull = 50;
+constexpr int ExitInterrupted = 80;
+constexpr int ExitUnsupported = 81;
+constexpr int ExitBadPassword = 82;
+
+// Quietness: -q leaves out the lines about items that went well, -qq everything but errors.
+int QuietLevel(const TCommandLine& Args);

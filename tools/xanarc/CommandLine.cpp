@@ -9,6 +9,11 @@ bool LooksLikeOption(const std::string& Arg) { return Arg.size() > 1 && Arg[0] =
 
 }  // namespace
 
+std::vector<std::string> TCommandLine::List(const std::string& Option) const {
+  const auto found = Values.find(Option);
+  return found == Values.end() ? std::vector<std::string>{} : found->second;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const std::vector<TOptionSpec>& Options) {
   TCommandLine parsed;
   bool optionsEnded = false;
@@ -26,14 +31,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const std::v
       parsed.HelpAsked = true;
       continue;
     }
-    const auto spec = std::find_if(Options.begin(), Options.end(), [&](const TOptionSpec& o) { return arg == o.Name; });
+    const auto spec = std::find_if(Options.begin(), Options.end(), [&](const TOptionSpec& o) {
+      return arg == o.Name || (o.LongName && arg == o.LongName);
+    });
     if (spec == Options.end()) throw EUsageError("unknown option " + arg);
-    if (!spec->TakesValue) {
-      parsed.Values[arg] = "";
-      continue;
+    std::vector<std::string>& values = parsed.Values[spec->Name];
+    switch (spec->Kind) {
+      case TOptionKind::Flag:
+        values.assign(1, "");
+        break;
+      case TOptionKind::Value:
+        if (i + 1 >= Args.size()) throw EUsageError("option " + arg + " needs a value");
+        values.assign(1, Args[++i]);
+        break;
+      case TOptionKind::List:
+        if (i + 1 >= Args.size() || LooksLikeOption(Args[i + 1])) throw EUsageError("option " + arg + " needs a value");
+        while (i + 1 < Args.size() && !LooksLikeOption(Args[i + 1])) values.push_back(Args[++i]);
+        break;
     }
-    if (i + 1 >= Args.size()) throw EUsageError("option " + arg + " needs a value");
-    parsed.Values[arg] = Args[++i];
   }
   return parsed;
 }

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
-// One option a command takes: "-p" with a value, "-v" alone.
+// What follows an option: nothing ("-q"), one value ("-p SECRET"), or every argument up to the
+// next option ("-x a.txt b.txt").
+enum class TOptionKind { Flag, Value, List };
+
+// One option a command takes, with its long name if it has one.
 struct TOptionSpec {
   const char* Name;
-  bool TakesValue;
+  TOptionKind Kind;
+  const char* LongName = nullptr;
 };
 
 // A command line that is wrong; its message says how.
@@ -18,13 +23,15 @@ class EUsageError : public std::runtime_error {
 
 struct TCommandLine {
   std::vector<std::string> Positional;
-  std::map<std::string, std::string> Values;  // options seen, with their values ("" for flags)
+  // Options seen under their short names, with their values ("" for flags, one per list item).
+  std::map<std::string, std::vector<std::string>> Values;
   bool HelpAsked = false;
 
   bool Has(const std::string& Option) const { return Values.count(Option) != 0; }
-  const std::string& Value(const std::string& Option) const { return Values.at(Option); }
+  const std::string& Value(const std::string& Option) const { return Values.at(Option).back(); }
+  std::vector<std::string> List(const std::string& Option) const;
 };
 
-// Options may come anywhere; "--" ends them. Raises EUsageError for an unknown option or a
-// missing value.
+// Options may come anywhere; "--" ends them; "-" alone is an argument. Raises EUsageError for an
+// unknown option or a missing value.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const std::vector<TOptionSpec>& Options);

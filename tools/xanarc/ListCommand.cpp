@@ -1,14 +1,15 @@
 // xanarc list: the items a mask selects, as tab-separated fields or as a table for people.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "archive/DirManager.h"
-#include "archive/Selection.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/ItemChoice.h"
 #include "tools/xanarc/MethodName.h"
 #include "tools/xanarc/Report.h"
 
@@ -40,6 +41,10 @@ public:
     out = TwoDigits(out, ':', (time & 31) * 2);
     *out++ = '\n';
     Used = size_t(out - Buffer.data());
+  }
+  void Flush() {
+    std::fwrite(Buffer.data(), 1, Used, stdout);
+    Used = 0;
   }
 
 private:
@@ -92,10 +97,6 @@ private:
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  void Flush() {
-    std::fwrite(Buffer.data(), 1, Used, stdout);
-    Used = 0;
-  }
   std::vector<char> Buffer = std::vector<char>(BufferSize);
   size_t Used = 0;
 };
@@ -129,19 +130,18 @@ void PrintTableTotals(uint64_t Size, uint64_t Packed, int Items) {
 }
 
 int List(const TCommandLine& Args) {
-  const std::string& path = Args.Positional[0];
+  const TArchiveFile archive(Args.Positional[0]);
   TXanarc archiver;
-  if (!OpenForReading(archiver, path)) return ExitTrouble;
-  const std::string mask = Args.Positional.size() > 1 ? Args.Positional[1] : "*.*";
+  TRunVerdict verdict;
+  verdict.DamagedArchive = OpenForReading(archiver, archive);
+  const TItemChoice choice = ChooseItems(archiver, MasksOf(Args), Args.List("-x"));
   const bool table = Args.Has("-v");
-  const bool quiet = Args.Has("-q");
-  if (table) PrintTableHeader();
+  const int quiet = QuietLevel(Args);
+  if (table && quiet < 2) PrintTableHeader();
   uint64_t size = 0, packed = 0;
-  int items = 0;
-  TXAArchiveItem found;
   TFieldLines lines;
-  for (bool ok = archiver.FindFirst(mask, found, AllItemsSearchAttr, ""); ok; ok = archiver.FindNext(found)) {
-    const TDirItem& item = archiver.Directory()->Items.ItemPtr(found.SearchRec.ItemIndex);
+  for (const int32_t index : choice.Items) {
+    const TDirItem& item = archiver.Directory()->Items.ItemPtr(index);
     if (!table) {
       lines.Add(item);
       continue;
@@ -149,25 +149,29 @@ int List(const TCommandLine& Args) {
     PrintTableRow(item);
     size += item.UncompressedSize();
     packed += item.CompressedSize();
-    ++items;
   }
-  if (table && !quiet) PrintTableTotals(size, packed, items);
-  return ExitOk;
+  if (table && quiet == 0) PrintTableTotals(size, packed, int(choice.Items.size()));
+  lines.Flush();
+  verdict.NoMatch = ReportNoMatch(choice, archive.Given);
+  return verdict.ExitStatus();
 }
 
 const XanarcCommandRegistration Registration{
     {"list",
-     "ARCHIVE [MASK] [-v] [-q]",
-     "Lists the items that MASK selects (default: every item).\n"
+     "ARCHIVE [MASK...] [-x MASK...] [-v] [-q|-qq]",
+     "Lists the items that the masks select (default: every item), but those an -x mask names.\n"
+     "A mask matches an item's whole name or its last part; * and ? are wildcards.\n"
      "Without -v, one tab-separated line per item: name, size, packed size, method number, CRC-32\n"
      "(hex), attributes (hex), date.\n\n"
      "Options:\n"
-     "  -v  a table for people: size, packed size, ratio (the share of the size saved), method,\n"
-     "      date and name, with totals\n"
-     "  -q  no totals under the table\n",
-     {{"-v", false}, {"-q", false}},
+     "  -x MASK...  leave out the items these masks match (every argument up to the next option)\n"
+     "  -v          a table for people: size, packed size, ratio (the share of the size saved),\n"
+     "              method, date and name, with totals\n"
+     "  -q          no totals under the table\n"
+     "  -qq         no header above it either\n",
+     {{"-x", TOptionKind::List}, {"-v", TOptionKind::Flag}, {"-q", TOptionKind::Flag}, {"-qq", TOptionKind::Flag}},
      1,
-     2,
+     SIZE_MAX,
      List}};
 
 }  // namespace

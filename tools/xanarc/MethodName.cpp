@@ -4,9 +4,12 @@
 #include <map>
 
 #include "archive/AesExtra.h"
+#include "archive/Decompressor.h"
 #include "archive/DirManager.h"
 
 namespace {
+
+constexpr uint16_t FlagStrongEncryption = 1 << 6;
 
 std::string CompressionName(uint16_t Method) {
   static const std::map<uint16_t, const char*> names = {
@@ -28,4 +31,15 @@ std::string MethodName(const TDirItem& Item) {
   }
   const std::string name = CompressionName(Item.CompressionMethod);
   return Item.IsEncrypted() ? "ZipCrypto " + name : name;
+}
+
+bool MethodDecodes(const TDirItem& Item) {
+  if ((Item.GeneralFlags & FlagStrongEncryption) != 0) return false;
+  uint16_t method = Item.CompressionMethod;
+  if (method == MethodWinZipAes) {
+    const std::optional<TAesExtra> aes = FindAesExtra(Item);
+    if (!aes) return false;
+    method = aes->Method;
+  }
+  return MakeDecompressor(method, {}) != nullptr;
 }

@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/xanarc/Report.h"
+
 // What one item printed, as a run on one core prints it.
 struct TItemReport {
   std::string Name;  // as the progress events name it
   std::string Out;   // for standard output
   std::string Err;   // for standard error
-  bool Good = false;
-  bool Skipped = false;  // for a wrong or missing password
+  TItemOutcome Outcome = TItemOutcome::NotReached;
 };
 
 // Items finish on worker threads in any order; their reports are printed in archive order.

@@ -1,12 +1,21 @@
-// Error lines that name the archive and the item, and the summary of a run.
+// Error lines, item outcomes and summaries, exit statuses, and the archive a command reads.
 #include "tools/xanarc/Report.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <random>
+#include <vector>
 
+#include "archive/DirManager.h"
+#include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Terminal.h"
+#include "platform/UnfinishedFiles.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/MethodName.h"
 
 void ReportArchiveError(const std::string& Archive, const std::string& Message) {
   std::fflush(stdout);
@@ -17,22 +26,114 @@ std::string ItemErrorText(const std::string& Archive, const std::string& Item, c
   return "xanarc: " + Archive + ": " + Item + ": " + Message + "\n";
 }
 
-bool OpenForReading(TXanarc& Archiver, const std::string& Archive) {
-  Archiver.FileName = Archive;
+TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std::string& Reason) {
+  if (!Reason.empty()) return Reason == DiskFullText() ? TItemOutcome::DiskFull : TItemOutcome::Refused;
+  if (NativeError == neDeflate64 || !MethodDecodes(Item)) return TItemOutcome::Unsupported;
+  if (NativeError == neCannotCreateFile || NativeError == neCannotCreateDir) return TItemOutcome::Refused;
+  return TItemOutcome::BadData;
+}
+
+std::string FailureText(int32_t NativeError, const std::string& Message, const std::string& Reason) {
+  if (Reason.empty()) return Message;
+  // A write cut short says nothing true about the archive: the reason alone explains it.
+  if (NativeError == neBadItemData) return Reason + "; the item is not written";
+  return Reason + ": " + Message;
+}
+
+void TItemTally::Add(TItemOutcome Outcome) {
+  ++Count;
+  ++Counts[int(Outcome)];
+}
+
+int TItemTally::Skipped() const { return Of(TItemOutcome::KeptExisting) + Of(TItemOutcome::SkippedForPassword); }
+
+std::string TItemTally::Summary(const char* Verb) const {
+  std::string line = std::to_string(Done()) + " of " + std::to_string(Count) + " items " + Verb;
+  if (Skipped() > 0) {
+    std::string why;
+    if (const int kept = Of(TItemOutcome::KeptExisting))
+      why = std::to_string(kept) + (kept == 1 ? " existing file kept" : " existing files kept");
+    if (const int locked = Of(TItemOutcome::SkippedForPassword))
+      why += (why.empty() ? "" : ", ") + std::to_string(locked) + " for a wrong or missing password";
+    line += ", " + std::to_string(Skipped()) + " skipped (" + why + ")";
+  }
+  return line + ", " + std::to_string(Failed()) + " failed";
+}
+
+int TRunVerdict::ExitStatus() const {
+  if (Tally.Of(TItemOutcome::DiskFull) > 0) return ExitDiskFull;
+  if (DamagedArchive || Tally.Of(TItemOutcome::BadData) > 0) return ExitDamaged;
+  if (Tally.Of(TItemOutcome::Unsupported) > 0) return ExitUnsupported;
+  const int locked = Tally.Of(TItemOutcome::SkippedForPassword);
+  if (locked > 0 && Tally.Done() == 0) return ExitBadPassword;
+  if (locked > 0 || Tally.Failed() > 0) return ExitWarning;
+  return NoMatch ? ExitNoMatch : ExitOk;
+}
+
+namespace {
+
+std::string SpoolPath() {
+  std::random_device random;
+  char name[40];
+  std::snprintf(name, sizeof name, "xanarc-%08x%08x.zip", random(), random());
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  return ((error ? std::filesystem::path(".") : folder) / name).string();
+}
+
+// Copies what From gives until its end; a copy the disk cannot hold ends the command.
+void CopyAll(std::FILE* From, TFileStream& To) {
+  std::vector<char> buffer(size_t(1) << 16);
+  for (;;) {
+    const size_t count = std::fread(buffer.data(), 1, buffer.size(), From);
+    if (count == 0) break;
+    if (To.Write(buffer.data(), int64_t(count)) == int64_t(count)) continue;
+    const std::string reason = To.WriteFailure();
+    throw EArchiveError(reason == DiskFullText() ? ExitDiskFull : ExitArchiveNotFound,
+                        reason + ": cannot copy the archive to " + To.FileName());
+  }
+  if (std::ferror(From)) throw EArchiveError(ExitArchiveNotFound, "cannot be read to its end");
+}
+
+}  // namespace
+
+TArchiveFile::TArchiveFile(const std::string& Given) : Given(Given), Readable(Given) {
+  const bool standardInput = Given == "-";
+  if (!standardInput && DirectoryExists(Given)) throw EArchiveError(ExitArchiveNotFound, "is a folder, not an archive");
+  if (!standardInput && !IsReadOnceFile(Given)) return;
+  if (standardInput) UseBinaryStandardStreams();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(standardInput ? nullptr : std::fopen(Given.c_str(), "rb"),
+                                                         std::fclose);
+  std::FILE* from = standardInput ? stdin : opened.get();
+  if (!from) throw EArchiveError(ExitArchiveNotFound, "cannot be opened");
+  Readable = SpoolPath();
   try {
-    Archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
-    return true;
-  } catch (const std::exception& e) {
-    ReportArchiveError(Archive, e.what());
-    return false;
+    TFileStream copy(Readable, fmCreate);
+    Spool = std::make_unique<TUnfinishedFile>(Readable);
+    CopyAll(from, copy);
+  } catch (const EStreamError& e) {
+    throw EArchiveError(ExitArchiveNotFound, e.Reason + ": cannot make a temporary copy of the archive");
+  } catch (...) {
+    DeleteFile(Readable);
+    throw;
   }
 }
 
-int TItemTally::ExitStatus() const { return Failed() == 0 ? ExitOk : ExitItemsFailed; }
+TArchiveFile::~TArchiveFile() {
+  if (Spool) DeleteFile(Readable);
+}
 
-std::string SummaryLine(const TItemTally& Tally, const char* Verb) {
-  std::string line = std::to_string(Tally.Good) + " of " + std::to_string(Tally.Selected) + " items " + Verb + ", " +
-                     std::to_string(Tally.Failed()) + " failed";
-  if (Tally.Skipped > 0) line += " (" + std::to_string(Tally.Skipped) + " skipped for a wrong or missing password)";
-  return line;
+bool OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive) {
+  Archiver.FileName = Archive.Path();
+  try {
+    Archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
+  } catch (const std::exception& e) {
+    throw EArchiveError(ExitArchiveNotFound, e.what());
+  }
+  if (!Archiver.Directory()->RebuiltFromLocalHeaders) return false;
+  const int32_t found = Archiver.Directory()->Items.Count();
+  ReportArchiveError(Archive.Given, "damaged archive: its directory is missing; " + std::to_string(found) +
+                                        (found == 1 ? " item" : " items") +
+                                        " found from their local headers, others may be lost");
+  return true;
 }

@@ -1,26 +1,87 @@
-// What xanarc prints about archives and items: error lines and the summary.
+// What xanarc prints about archives and items: outcomes, error lines, summaries, exit statuses.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 class TXanarc;
+class TUnfinishedFile;
+struct TDirItem;
+
+// An archive that cannot be read; Status is the exit status it ends the command with.
+class EArchiveError : public std::runtime_error {
+public:
+  EArchiveError(int Status, const std::string& Message) : std::runtime_error(Message), Status(Status) {}
+  const int Status;
+};
 
 // "xanarc: ARCHIVE: MESSAGE" on standard error.
 void ReportArchiveError(const std::string& Archive, const std::string& Message);
 // "xanarc: ARCHIVE: ITEM: MESSAGE" and a line feed.
 std::string ItemErrorText(const std::string& Archive, const std::string& Item, const std::string& Message);
 
-// Opens the archive for reading (deny write); false, with the error reported, when it cannot be.
-bool OpenForReading(TXanarc& Archiver, const std::string& Archive);
+// What became of one selected item.
+enum class TItemOutcome {
+  Done,                // listed, verified or written
+  KeptExisting,        // skipped: the overwrite mode kept the file there
+  SkippedForPassword,  // skipped: encrypted, and the password is missing or wrong
+  BadData,             // its data or headers are damaged
+  Unsupported,         // a method or encryption this build does not decode
+  Refused,             // the system refused to write it
+  DiskFull,            // the disk was full
+  NotReached,          // the run ended before it
+};
 
-// The outcome of a run over the selected items. An item that was not verified or written,
-// skipped ones included, counts as failed.
-struct TItemTally {
-  int Selected = 0;
-  int Good = 0;
-  int Skipped = 0;  // for a wrong or missing password
-  int Failed() const { return Selected - Good; }
+// The outcome of an item that failed, from the component's error number and the system's reason.
+TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std::string& Reason);
+// The message of a failure: the system's reason first where it refused.
+std::string FailureText(int32_t NativeError, const std::string& Message, const std::string& Reason);
+
+// The outcomes of a run over the selected items.
+class TItemTally {
+public:
+  void Add(TItemOutcome Outcome);
+  // "7 of 9 items extracted, 2 skipped (2 existing files kept), 0 failed"
+  std::string Summary(const char* Verb) const;
+  int Selected() const { return Count; }
+  int Done() const { return Counts[int(TItemOutcome::Done)]; }
+  int Skipped() const;
+  int Failed() const { return Count - Done() - Skipped(); }
+  int Of(TItemOutcome Outcome) const { return Counts[int(Outcome)]; }
+
+private:
+  int Count = 0;
+  int Counts[int(TItemOutcome::NotReached) + 1] = {};
+};
+
+// Everything that decides a command's exit status.
+struct TRunVerdict {
+  TItemTally Tally;
+  bool DamagedArchive = false;  // its directory was rebuilt from local headers
+  bool NoMatch = false;         // a mask matched nothing, or nothing was left to select
   int ExitStatus() const;
 };
 
-// "2 of 3 items extracted, 1 failed (1 skipped for a wrong or missing password)"
-std::string SummaryLine(const TItemTally& Tally, const char* Verb);
+// The archive the command line names, ready to open: a pipe, a FIFO or standard input ("-") is
+// copied to a temporary file first, since a ZIP is read from its end; that file goes with this.
+class TArchiveFile {
+public:
+  // Raises EArchiveError for a folder, a missing file or a failed copy.
+  explicit TArchiveFile(const std::string& Given);
+  ~TArchiveFile();
+  TArchiveFile(const TArchiveFile&) = delete;
+  TArchiveFile& operator=(const TArchiveFile&) = delete;
+
+  const std::string Given;  // as the command line names it, for messages
+  const std::string& Path() const { return Readable; }
+
+private:
+  std::string Readable;
+  std::unique_ptr<TUnfinishedFile> Spool;  // the copy, removed on an interrupt too
+};
+
+// Opens the archive for reading (deny write); raises EArchiveError when it cannot be. An archive
+// whose directory had to be rebuilt from its local headers is damaged: that is said on standard
+// error, with how many items were found, and the result is true.
+bool OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive);

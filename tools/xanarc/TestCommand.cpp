@@ -1,85 +1,103 @@
-// xanarc test: decodes every item without writing it and reports which ones fail.
+// xanarc test: decodes the selected items without writing them and reports which ones fail.
 #include <atomic>
 #include <cstdio>
-#include <exception>
 
 #include "archive/DirManager.h"
 #include "archive/NullStream.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/ItemChoice.h"
+#include "tools/xanarc/ItemDecoding.h"
 #include "tools/xanarc/OrderedReports.h"
+#include "tools/xanarc/Progress.h"
 #include "tools/xanarc/Report.h"
 #include "tools/xanarc/Workers.h"
 
 namespace {
 
-// Decodes one item to nowhere; its report says what became of it.
-TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword) {
-  TItemReport report;
-  std::string text;
+// Decodes one item to nowhere; its report holds the item's line: name, a tab, the verdict.
+TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteProgress& Progress) {
   TNullStream nowhere;
-  try {
-    Archiver.DecodeItem(Index, nowhere);
-    report.Good = !Archiver.SkipFile();
-    report.Skipped = Archiver.SkipFile();
-    text = report.Good ? "OK" : HavePassword ? "skipped: wrong password" : "skipped: encrypted";
-  } catch (const std::exception& e) {
-    text = e.what();
-  }
-  report.Out = Archiver.Directory()->Items.ItemPtr(Index).StoredName + "\t" + text + "\n";
+  TCountedStream counted(nowhere, Progress);
+  const TDecodeResult result = DecodeOneItem(Archiver, Index, counted);
+  TItemReport report;
+  report.Outcome = result.Outcome;
+  const std::string verdict = result.Outcome == TItemOutcome::Done ? "OK"
+                              : result.Outcome == TItemOutcome::SkippedForPassword
+                                  ? (HavePassword ? "skipped: wrong password" : "skipped: encrypted")
+                                  : result.Message;
+  report.Out = Archiver.Directory()->Items.ItemPtr(Index).StoredName + "\t" + verdict + "\n";
   return report;
 }
 
+uint64_t TotalSize(const TXanarc& Archiver, const std::vector<int32_t>& Items) {
+  uint64_t total = 0;
+  for (const int32_t i : Items) total += Archiver.Directory()->Items.ItemPtr(i).UncompressedSize();
+  return total;
+}
+
 int RunTest(const TCommandLine& Args) {
-  const std::string& path = Args.Positional[0];
+  const TArchiveFile archive(Args.Positional[0]);
   const bool havePassword = Args.Has("-p");
+  const int quiet = QuietLevel(Args);
   const int workers = WorkerCount(Args);
   auto setup = [&](TXanarc& A) {
     A.Password = havePassword ? Args.Value("-p") : "";
-    // A password that is missing or wrong skips the item instead of asking.
-    A.OnPassword = [](TObject*, const std::string&, std::string&, bool& Skip) { Skip = true; };
+    SkipItemsWithoutPassword(A);
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
-  if (!OpenForReading(*first, path)) return ExitTrouble;
-  std::vector<int32_t> items(first->Directory()->Items.Count());
-  for (size_t i = 0; i < items.size(); ++i) items[i] = int32_t(i);
+  const bool damaged = OpenForReading(*first, archive);
+  const TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
+  const std::vector<int32_t>& items = choice.Items;
+  TByteProgress progress(TotalSize(*first, items));
   const std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(first), workers, setup);
   TOrderedReports reports(items);
   std::atomic<size_t> next{0};
-  TItemTally tally;
-  tally.Selected = int(items.size());
+  TRunVerdict verdict;
   RunBeside(
       int(instances.size()),
       [&](int worker) {
         for (size_t i = next++; i < items.size(); i = next++)
-          reports.Finish(items[i], TestItem(*instances[worker], items[i], havePassword));
+          reports.Finish(items[i], TestItem(*instances[worker], items[i], havePassword, progress));
       },
       [&] {
-        for (const TItemReport& r : reports.PrintInOrder(PrintReport)) {
-          tally.Good += r.Good;
-          tally.Skipped += r.Skipped;
-        }
+        reports.PrintInOrder([&](const TItemReport& R) {
+          verdict.Tally.Add(R.Outcome);
+          if (quiet > 0 && R.Outcome == TItemOutcome::Done) return;
+          progress.Clear();
+          PrintReport(R);
+        });
       });
+  progress.Clear();
   for (const auto& instance : instances) instance->CloseArchive();
-  if (!Args.Has("-q")) std::printf("%s\n", SummaryLine(tally, "verified").c_str());
-  return tally.ExitStatus();
+  verdict.DamagedArchive = damaged;
+  verdict.NoMatch = ReportNoMatch(choice, archive.Given);
+  if (quiet < 2) std::printf("%s\n", verdict.Tally.Summary("verified").c_str());
+  return verdict.ExitStatus();
 }
 
 const XanarcCommandRegistration Registration{
     {"test",
-     "ARCHIVE [-p PASSWORD] [-j N] [-q]",
-     "Decodes every item and checks its size, its CRC-32 and, for WinZip AES, its authentication\n"
-     "code, writing nothing. Prints one line per item (name, a tab, the verdict), then a summary.\n"
-     "An item skipped for a wrong or missing password was not verified: it counts as failed.\n\n"
+     "ARCHIVE [MASK...] [-x MASK...] [-p PASSWORD] [-j N] [-q|-qq]",
+     "Decodes the items that the masks select (default: every item), but those an -x mask names,\n"
+     "and checks their size, their CRC-32 and, for WinZip AES, their authentication code, writing\n"
+     "nothing. Prints one line per item (name, a tab, the verdict), then a summary. An item\n"
+     "skipped for a wrong or missing password was not verified.\n\n"
      "Options:\n"
+     "  -x MASK...   leave out the items these masks match (every argument up to the next option)\n"
      "  -p PASSWORD  the password of encrypted items (never asked for)\n"
      "  -j N         decode on N threads (default: one for each core); the verdicts and the exit\n"
      "               status are those of one thread, in archive order\n"
-     "  -q           no summary line\n",
-     {{"-p", true}, {"-j", true}, {"-q", false}},
+     "  -q           only the lines of items that were not verified, and the summary\n"
+     "  -qq          only those lines\n",
+     {{"-x", TOptionKind::List},
+      {"-p", TOptionKind::Value},
+      {"-j", TOptionKind::Value},
+      {"-q", TOptionKind::Flag},
+      {"-qq", TOptionKind::Flag}},
      1,
-     1,
+     SIZE_MAX,
      RunTest}};
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/Interrupt.h"
+#include "tools/xanarc/Report.h"
 
 namespace {
 
@@ -15,11 +17,17 @@ std::vector<XanarcCommand>& Registry() {
 }
 
 constexpr const char* ExitStatusHelp =
-    "Exit status:\n"
-    "  0  every selected item was listed, verified or extracted\n"
-    "  1  one or more items failed: damaged, not decodable by this build, skipped for a wrong\n"
-    "     or missing password, or not written\n"
-    "  2  the command line is wrong, or the archive cannot be opened\n";
+    "Exit status (unzip's numbers where one applies; the first that applies counts):\n"
+    "   0  every selected item was listed, verified or extracted, or kept as --overwrite said\n"
+    "  50  the disk was full\n"
+    "   2  the archive is damaged: its directory had to be rebuilt, or an item's data is bad\n"
+    "  81  an item uses a method or encryption this build does not decode\n"
+    "  82  every item was skipped for a wrong or missing password\n"
+    "   1  a warning: an item skipped for its password, or not written (the system refused)\n"
+    "  11  a mask matched no item, or -x left none\n"
+    "   9  the archive is not found, is a folder, or cannot be opened as an archive\n"
+    "  10  the command line is wrong\n"
+    "  80  interrupted (SIGINT, SIGTERM); the file being written is removed\n";
 
 void PrintUsage(std::FILE* To) {
   std::fprintf(To,
@@ -51,17 +59,28 @@ int PrintCommandHelp(const XanarcCommand& Command) {
 int UsageError(const XanarcCommand& Command, const std::string& Message) {
   std::fprintf(stderr, "xanarc: %s: %s\nusage: xanarc %s %s\nTry 'xanarc %s --help'.\n", Command.Name, Message.c_str(),
                Command.Name, Command.Usage, Command.Name);
-  return ExitTrouble;
+  return ExitUsage;
+}
+
+TCommandLine CheckedCommandLine(const XanarcCommand& Command, const std::vector<std::string>& Args) {
+  TCommandLine line = ParseCommandLine(Args, Command.Options);
+  if (line.HelpAsked) return line;
+  const size_t count = line.Positional.size();
+  if (count < Command.MinPositional) throw EUsageError("missing arguments");
+  if (count > Command.MaxPositional) throw EUsageError("too many arguments");
+  return line;
 }
 
 int RunCommand(const XanarcCommand& Command, const std::vector<std::string>& Args) {
   try {
-    const TCommandLine line = ParseCommandLine(Args, Command.Options);
+    const TCommandLine line = CheckedCommandLine(Command, Args);
     if (line.HelpAsked) return PrintCommandHelp(Command);
-    const size_t count = line.Positional.size();
-    if (count < Command.MinPositional) throw EUsageError("missing arguments");
-    if (count > Command.MaxPositional) throw EUsageError("too many arguments");
-    return Command.Run(line);
+    try {
+      return Command.Run(line);
+    } catch (const EArchiveError& e) {
+      ReportArchiveError(line.Positional[0], e.what());
+      return e.Status;
+    }
   } catch (const EUsageError& e) {
     return UsageError(Command, e.what());
   }
@@ -77,10 +96,13 @@ XanarcCommandRegistration::XanarcCommandRegistration(const XanarcCommand& Comman
 
 const std::vector<XanarcCommand>& XanarcCommands() { return Registry(); }
 
+int QuietLevel(const TCommandLine& Args) { return Args.Has("-qq") ? 2 : Args.Has("-q") ? 1 : 0; }
+
 int main(int argc, char** argv) {
+  EndCleanlyOnInterrupt();
   if (argc < 2) {
     PrintUsage(stderr);
-    return ExitTrouble;
+    return ExitUsage;
   }
   const std::string first = argv[1];
   if (first == "--help" || first == "-h" || first == "help") return PrintHelp();
@@ -89,5 +111,5 @@ int main(int argc, char** argv) {
     if (first == c.Name) return RunCommand(c, std::vector<std::string>(argv + 2, argv + argc));
   std::fprintf(stderr, "xanarc: unknown command '%s'\n", first.c_str());
   PrintUsage(stderr);
-  return ExitTrouble;
+  return ExitUsage;
 }

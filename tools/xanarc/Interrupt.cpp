@@ -1,0 +1,22 @@
+// Signal handlers that leave no partial file behind.
+#include "tools/xanarc/Interrupt.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/UnfinishedFiles.h"
+#include "tools/xanarc/Command.h"
+
+namespace {
+
+extern "C" void EndOnSignal(int) {
+  RemoveUnfinishedFiles();
+  std::_Exit(ExitInterrupted);
+}
+
+}  // namespace
+
+void EndCleanlyOnInterrupt() {
+  std::signal(SIGINT, EndOnSignal);
+  std::signal(SIGTERM, EndOnSignal);
+}

@@ -1,0 +1,6 @@
+// What xanarc does when it is interrupted.
+#pragma once
+
+// On SIGINT and SIGTERM: removes the files being written and any temporary copy of the
+// archive, then ends the process with the interrupt status.
+void EndCleanlyOnInterrupt();

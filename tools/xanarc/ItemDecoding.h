@@ -1,0 +1,20 @@
+// Decoding one item into a stream, as test and extract to standard output do.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/xanarc/Report.h"
+
+class TStream;
+class TXanarc;
+
+struct TDecodeResult {
+  TItemOutcome Outcome;
+  std::string Message;  // why it failed; empty when it did not
+};
+
+// Decodes the item into Output and says what became of it.
+TDecodeResult DecodeOneItem(TXanarc& Archiver, int32_t Index, TStream& Output);
+
+// Makes Archiver skip an encrypted item whose password is missing or wrong instead of asking.
+void SkipItemsWithoutPassword(TXanarc& Archiver);
