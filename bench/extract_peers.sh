@@ -13,7 +13,7 @@ echo "archive: $archive, $(du -m "$archive" | cut -f1) MB packed, $(unzip -Z1 "$
 
 run() {
   case $1 in
-    xanarc) "$build/tools/xanarc" extract "$archive" "$dest/out" > /dev/null ;;
+    xanarc) "$build/tools/xanarc" extract -q "$archive" -d "$dest/out" > /dev/null ;;
     unzip) unzip -o -q "$archive" -d "$dest/out" ;;
     bsdtar) mkdir -p "$dest/out" && bsdtar -xf "$archive" -C "$dest/out" ;;
     7zz) 7zz x -mmt1 -y -bd -bso0 -o"$dest/out" "$archive" ;;
@@ -36,6 +36,6 @@ for tool in unzip bsdtar 7zz; do
   printf 'xanarc / %-6s = %.3f (below 1 is faster)\n' "$tool" "$(echo "${best[xanarc]} / ${best[$tool]}" | bc -l)"
 done
 rm -rf "$dest/out"
-peak=$(/usr/bin/time -v "$build/tools/xanarc" extract "$archive" "$dest/out" 2>&1 >/dev/null |
+peak=$(/usr/bin/time -v "$build/tools/xanarc" extract "$archive" -d "$dest/out" 2>&1 >/dev/null |
   awk -F': ' '/Maximum resident set size/ { print $2 }')
 echo "xanarc peak memory: $((peak / 1024)) MiB (limit 64)"

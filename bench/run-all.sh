@@ -47,7 +47,7 @@ ratio() { awk -v a="$(median "$1" "$3")" -v b="$(median "$2" "$3")" 'BEGIN { pri
 
 echo "run-all: extraction and test of $large, $rounds interleaved rounds" >&2
 for ((r = 0; r < rounds; r++)); do
-  run xanarc_extract fresh_out "$xanarc" extract "$large" "$out" -q
+  run xanarc_extract fresh_out "$xanarc" extract "$large" -d "$out" -q
   run bsdtar_extract fresh_out bsdtar -xf "$large" -C "$out"
   run unzip_extract fresh_out unzip -o -q "$large" -d "$out"
   run 7zz_extract fresh_out 7zz x -y -bd -bso0 "-o$out" "$large"
@@ -56,8 +56,8 @@ for ((r = 0; r < rounds; r++)); do
 done
 echo "run-all: peak memory of xanarc extract by thread count" >&2
 for jobs in 1 2 4; do
-  run "memory_large_$jobs" fresh_out "$xanarc" extract "$large" "$out" -q -j "$jobs"
-  run "memory_zeros_$jobs" fresh_out "$xanarc" extract "$zeros" "$out" -q -j "$jobs"
+  run "memory_large_$jobs" fresh_out "$xanarc" extract "$large" -d "$out" -q -j "$jobs"
+  run "memory_zeros_$jobs" fresh_out "$xanarc" extract "$zeros" -d "$out" -q -j "$jobs"
 done
 rm -rf "$out"
 echo "run-all: listing of $many, $rounds interleaved rounds" >&2

@@ -24,7 +24,7 @@ peak() {  # prints the peak resident set of a command in KiB
 }
 printf 'archive %s (%d bytes), one item of 4 GiB\n' "$archive" "$(stat -c %s "$archive")"
 for jobs in 1 2; do
-  kib=$(peak "$build/tools/xanarc" extract "$archive" "$out/x" -q -j "$jobs")
+  kib=$(peak "$build/tools/xanarc" extract "$archive" -d "$out/x" -q -j "$jobs")
   [ "$(stat -c %s "$out/x/zeros.bin")" = 4294967296 ] || { echo "xanarc extract -j $jobs: wrong size" >&2; exit 1; }
   rm -rf "$out/x"
   printf '| peak memory, `xanarc extract -j %d`, 4 GiB ZIP64 item of zeros | %.1f MiB |\n' "$jobs" "$(echo "$kib / 1024" | bc -l)"

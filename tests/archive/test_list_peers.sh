@@ -52,12 +52,12 @@ for archive in infozip.zip python.zip bsdtar.zip 7zip.zip; do
   fi
 done
 
-# An archive that cannot be opened: exit 2 and the component's message.
+# An archive that cannot be opened: exit 9, as unzip's, and the component's message.
 : > empty.zip
 if "$xanarc" list empty.zip > out.txt 2> err.txt; then
   echo "empty archive listed"; status=1
 else
-  [ $? -eq 2 ] || { echo "wrong exit status for an empty file"; status=1; }
+  [ $? -eq 9 ] || { echo "wrong exit status for an empty file"; status=1; }
 fi
 grep -qx 'xanarc: empty.zip: Invalid archive file. - Native error: 00035' err.txt ||
   { echo "unexpected message: $(cat err.txt)"; status=1; }

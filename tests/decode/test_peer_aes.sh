@@ -35,7 +35,7 @@ for archive in "${archives[@]}"; do
   "$xanarc" list "$archive" | cut -f4 | grep -qvx 99 && fail "$archive: an item is not AES"
   "$xanarc" test -q "$archive" -p pass7 > test.log || { fail "xanarc test $archive"; cat test.log; }
   rm -rf out
-  "$xanarc" extract -q "$archive" out -p pass7 || fail "xanarc extract $archive"
+  "$xanarc" extract -q "$archive" -d out -p pass7 || fail "xanarc extract $archive"
   for f in text.txt random.bin one.txt; do cmp -s "src/$f" "out/$f" || fail "$archive: $f differs"; done
   out=$("$xanarc" test "$archive" -p wrong) && fail "$archive passes with a wrong password"
   [ "$(echo "$out" | grep -c $'\tskipped: wrong password$')" = 3 ] || fail "$archive, wrong password: $out"

@@ -50,7 +50,7 @@ for archive in "${made[@]}"; do
   [ "$method" = "${want[$archive]}" ] || fail "$archive holds text.txt with method '$method'"
   "$xanarc" test -q "$archive" > test.log || { fail "xanarc test $archive"; cat test.log; }
   rm -rf out
-  "$xanarc" extract -q "$archive" out || fail "xanarc extract $archive"
+  "$xanarc" extract -q "$archive" -d out || fail "xanarc extract $archive"
   for f in text.txt random.bin empty.txt one.txt; do
     cmp -s "src/$f" "out/$f" || fail "$archive: $f differs"
   done

@@ -21,12 +21,12 @@ expect() {  # expect STATUS EXPECTED_OUTPUT ARGS...
 }
 
 tab=$'\t'
-# A skipped item was not verified: the status says so.
-skipped="0 of 2 items verified, 2 failed (2 skipped for a wrong or missing password)"
+# A skipped item was not verified: the status says so (82 when no item was, as unzip's).
+skipped="0 of 2 items verified, 2 skipped (2 for a wrong or missing password), 0 failed"
 for f in infozip.zip 7zip.zip; do
   expect 0 "fox.txt${tab}OK"$'\n'"note.txt${tab}OK"$'\n'"2 of 2 items verified, 0 failed" "$fixtures/$f" -p secret
-  expect 1 "fox.txt${tab}skipped: encrypted"$'\n'"note.txt${tab}skipped: encrypted"$'\n'"$skipped" "$fixtures/$f"
-  expect 1 "fox.txt${tab}skipped: wrong password"$'\n'"note.txt${tab}skipped: wrong password"$'\n'"$skipped" \
+  expect 82 "fox.txt${tab}skipped: encrypted"$'\n'"note.txt${tab}skipped: encrypted"$'\n'"$skipped" "$fixtures/$f"
+  expect 82 "fox.txt${tab}skipped: wrong password"$'\n'"note.txt${tab}skipped: wrong password"$'\n'"$skipped" \
     "$fixtures/$f" -p nope
 done
 
@@ -41,7 +41,7 @@ at = data.index(b"second file")
 data[at] ^= 0x20
 open("plain.zip", "wb").write(bytes(data))
 PY
-expect 1 "a.txt${tab}OK"$'\n'"b.txt${tab}Invalid size or check sum of file or unsupported compression format - Native error: 00008"$'\n'"1 of 2 items verified, 1 failed" plain.zip
+expect 2 "a.txt${tab}OK"$'\n'"b.txt${tab}Invalid size or check sum of file or unsupported compression format - Native error: 00008"$'\n'"1 of 2 items verified, 1 failed" plain.zip
 
-expect 2 "xanarc: $work/missing.zip: File \"$work/missing.zip\" not found - Native error: 00012" "$work/missing.zip"
+expect 9 "xanarc: $work/missing.zip: File \"$work/missing.zip\" not found - Native error: 00012" "$work/missing.zip"
 echo "xanarc test: all verdicts as expected"

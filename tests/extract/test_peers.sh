@@ -73,7 +73,7 @@ status=0
 for archive in "$archives"/*.zip; do
   name=$(basename "$archive" .zip)
   unzip -q -o "$archive" -d "$work/unzip-$name"
-  if ! "$xanarc" extract "$archive" "$work/xanarc-$name" > "$work/$name.log"; then
+  if ! "$xanarc" extract "$archive" -d "$work/xanarc-$name" > "$work/$name.log"; then
     echo "FAIL $name: xanarc extract failed"; cat "$work/$name.log"; status=1; continue
   fi
   if ! diff <(describe "$work/unzip-$name") <(describe "$work/xanarc-$name") > "$work/$name.diff"; then
@@ -82,11 +82,11 @@ for archive in "$archives"/*.zip; do
     echo "ok   $name: $(describe "$work/xanarc-$name" | wc -l) entries match"
   fi
 done
-# Failures: an archive that cannot be opened gives 2; a damaged item is reported, the others
-# are extracted, and the status is 1.
+# Failures: an archive that cannot be opened gives 9; a damaged item is reported, the others
+# are extracted, and the status is 2 (unzip's numbers).
 printf 'not an archive' > "$work/junk.zip"
 set +e
-"$xanarc" extract "$work/junk.zip" "$work/junk-out" > /dev/null 2> "$work/junk.err"
+"$xanarc" extract "$work/junk.zip" -d "$work/junk-out" > /dev/null 2> "$work/junk.err"
 junk=$?
 python3 - "$archives/python.zip" "$work/damaged.zip" <<'PY'
 import sys
@@ -95,13 +95,13 @@ at = data.index(b"lines.txt") + len(b"lines.txt")
 data[at + 40] ^= 0xFF  # inside the deflated data of lines.txt
 open(sys.argv[2], "wb").write(data)
 PY
-"$xanarc" extract "$work/damaged.zip" "$work/damaged-out" > "$work/damaged.log" 2> "$work/damaged.err"
+"$xanarc" extract "$work/damaged.zip" -d "$work/damaged-out" > "$work/damaged.log" 2> "$work/damaged.err"
 damaged=$?
 set -e
-if [ $junk != 2 ] || ! grep -q 'Invalid archive file' "$work/junk.err"; then
+if [ $junk != 9 ] || ! grep -q 'Invalid archive file' "$work/junk.err"; then
   echo "FAIL junk archive: status $junk"; cat "$work/junk.err"; status=1
 fi
-if [ $damaged != 1 ] || ! grep -q 'lines.txt: .*Native error: 00008' "$work/damaged.err" ||
+if [ $damaged != 2 ] || ! grep -q 'lines.txt: .*Native error: 00008' "$work/damaged.err" ||
    [ -e "$work/damaged-out/sub/deeper/lines.txt" ] || ! cmp -s "$src/readme.txt" "$work/damaged-out/readme.txt"; then
   echo "FAIL damaged archive: status $damaged"; cat "$work/damaged.err" "$work/damaged.log"; status=1
 else

@@ -38,5 +38,9 @@ check 'a.txt docs/a.txt docs/sub/b.TXT x/docs/a.txt ' '*.txt'
 check 'docs/a.txt docs/sub/b.TXT ' 'docs/*.txt'
 check 'docs/a.txt docs/sub/b.TXT ' 'docs\*.TXT'
 check 'README docs/ docs/sub/ x/ x/docs/ ' '*.'
-check '' 'nothing'
+# A mask that matches nothing lists nothing and exits 11, as unzip does.
+code=0
+list nothing > nothing.txt 2>/dev/null || code=$?
+[ ! -s nothing.txt ] || { echo "mask 'nothing' listed: $(cat nothing.txt)"; fail=1; }
+[ "$flavour" = wine ] || [ "$code" = 11 ] || { echo "mask 'nothing': status $code, 11 expected"; fail=1; }
 exit $fail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # xanarc for daily use: help and version on standard output, usage errors, error lines that
-# name the archive and the item, the human listing with totals, -q, and exit statuses that count
-# skipped and unreached items as failed.
+# name the archive and the item, the human listing with totals, -q and -qq, and summaries that
+# count skipped and unreached items apart.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$2" = native ] || exit 77
@@ -28,7 +28,7 @@ for args in "--help" "-h" "--version" "list --help" "test --help" "extract --hel
   [ "$code" = 0 ] && [ -n "$out" ] && [ -z "$err" ] || fail "xanarc $args: status $code, stderr '$err'"
 done
 run --help
-for word in list test extract "Exit status" "  0 " "  1 " "  2 "; do
+for word in list test extract "Exit status" "  0 " "  1 " "  2 " "  9 " " 10 " " 11 " " 50 " " 80 " " 81 " " 82 "; do
   grep -qF -- "$word" out.txt || fail "--help does not mention '$word'"
 done
 run --version
@@ -36,21 +36,21 @@ run --version
 run test --help
 grep -q '^usage: xanarc test ARCHIVE' out.txt && grep -q -- '-p PASSWORD' out.txt || fail "test --help: $out"
 
-# Usage errors: status 2, nothing on standard output, the command named on standard error.
-for args in "" "frobnicate a.zip" "list" "list -x a.zip" "test a.zip b.zip" "test a.zip -p" \
-            "extract a.zip" "extract a.zip out --overwrite sometimes"; do
+# Usage errors: status 10, nothing on standard output, the command named on standard error.
+for args in "" "frobnicate a.zip" "list" "list -Z a.zip" "list a.zip -x" "test" "test a.zip -p" \
+            "extract" "extract a.zip -d" "extract a.zip --overwrite sometimes"; do
   # shellcheck disable=SC2086
   run $args
-  [ "$code" = 2 ] && [ -z "$out" ] && [ -n "$err" ] || fail "xanarc '$args': status $code, out '$out'"
+  [ "$code" = 10 ] && [ -z "$out" ] && [ -n "$err" ] || fail "xanarc '$args': status $code, out '$out'"
 done
-run list -x a.zip
-[ "$(head -1 err.txt)" = "xanarc: list: unknown option -x" ] || fail "unknown option: $err"
+run list -Z a.zip
+[ "$(head -1 err.txt)" = "xanarc: list: unknown option -Z" ] || fail "unknown option: $err"
 
-# An archive that cannot be opened: "xanarc: ARCHIVE: message", status 2, for every command.
-for args in "list missing.zip" "test missing.zip" "extract missing.zip out"; do
+# An archive that cannot be opened: "xanarc: ARCHIVE: message", status 9, for every command.
+for args in "list missing.zip" "test missing.zip" "extract missing.zip" "extract missing.zip -d out"; do
   # shellcheck disable=SC2086
   run $args
-  [ "$code" = 2 ] && [ "$err" = "xanarc: missing.zip: File \"missing.zip\" not found - Native error: 00012" ] ||
+  [ "$code" = 9 ] && [ "$err" = "xanarc: missing.zip: File \"missing.zip\" not found - Native error: 00012" ] ||
     fail "$args: status $code, '$err'"
 done
 
@@ -78,22 +78,32 @@ run list -v -q mixed.zip
 run list -v mixed.zip 'small*'
 echo "$out" | grep -q '^ *6 *6 .* 1 item$' || fail "totals of a masked listing: $out"
 
-# Skipped items count as failed and are named apart in the summary.
+# Items skipped for their password are counted apart in the summary, and are a warning.
 zip -q -X -P secret locked.zip small.txt
 zip -q -X locked.zip big.txt
-run extract locked.zip dest
+run extract locked.zip -d dest
 [ "$code" = 1 ] || fail "extract with a skipped item: status $code"
-[ "$out" = "1 of 2 items extracted, 1 failed (1 skipped for a wrong or missing password)" ] || fail "summary: $out"
+[ "$out" = $'big.txt\textracted\n1 of 2 items extracted, 1 skipped (1 for a wrong or missing password), 0 failed' ] ||
+  fail "summary: $out"
 [ "$err" = "xanarc: locked.zip: small.txt: wrong or missing password, item skipped" ] || fail "skip line: $err"
 [ ! -e dest/small.txt ] && cmp -s big.txt dest/big.txt || fail "extract with a skipped item wrote the wrong files"
-run extract -q locked.zip dest2 -p secret
-[ "$code" = 0 ] && [ -z "$out" ] && cmp -s small.txt dest2/small.txt || fail "extract -q -p: status $code, '$out'"
+run extract -q locked.zip -d dest2 -p secret
+[ "$code" = 0 ] && [ "$out" = "2 of 2 items extracted, 0 failed" ] && cmp -s small.txt dest2/small.txt ||
+  fail "extract -q -p: status $code, '$out'"
+run extract -qq locked.zip -d dest3 -p secret
+[ "$code" = 0 ] && [ -z "$out" ] && [ -z "$err" ] && cmp -s small.txt dest3/small.txt ||
+  fail "extract -qq -p: status $code, '$out'"
 run test locked.zip
 [ "$code" = 1 ] || fail "test with a skipped item: status $code"
-[ "$(tail -1 out.txt)" = "1 of 2 items verified, 1 failed (1 skipped for a wrong or missing password)" ] ||
+[ "$(tail -1 out.txt)" = "1 of 2 items verified, 1 skipped (1 for a wrong or missing password), 0 failed" ] ||
   fail "test summary: $out"
 run test -q locked.zip -p secret
-[ "$code" = 0 ] && [ "$out" = $'small.txt\tOK\nbig.txt\tOK' ] || fail "test -q -p: status $code, '$out'"
+[ "$code" = 0 ] && [ "$out" = "2 of 2 items verified, 0 failed" ] || fail "test -q -p: status $code, '$out'"
+run test -qq locked.zip -p secret
+[ "$code" = 0 ] && [ -z "$out" ] || fail "test -qq -p: status $code, '$out'"
+run test -q locked.zip
+[ "$out" = $'small.txt\tskipped: encrypted\n1 of 2 items verified, 1 skipped (1 for a wrong or missing password), 0 failed' ] ||
+  fail "test -q keeps the lines of items not verified: '$out'"
 
 # A local header that cannot be read stops the run: the line names the item, and the items
 # not reached count as failed.
@@ -105,8 +115,8 @@ central = data.index(b"PK\x01\x02")
 struct.pack_into("<I", data, central + 42, len(data) - 10)
 open("cut-header.zip", "wb").write(bytes(data))
 PY
-run extract cut-header.zip dest3
-[ "$code" = 1 ] || fail "unreadable local header: status $code"
+run extract cut-header.zip -d dest4
+[ "$code" = 2 ] || fail "unreadable local header: status $code"
 [[ "$err" == "xanarc: cut-header.zip: big.txt: "* ]] || fail "unreadable local header not named: '$err'"
 [[ "$out" == "0 of 2 items extracted, 2 failed"* ]] || fail "unreadable local header summary: '$out'"
 

@@ -105,22 +105,22 @@ compare() {  # compare LABEL COMMAND ARGS...: runs with -j 1, 2 and 4 and compar
 }
 
 for archive in tree.zip clash.zip damaged.zip cut.zip; do
-  compare "extract $archive" extract "$archive" out
+  compare "extract $archive" extract "$archive" -d out
   compare "test $archive" test "$archive"
 done
 for mode in always never newer older; do
-  compare "extract clash.zip --overwrite $mode" extract clash.zip out --overwrite "$mode"
+  compare "extract clash.zip --overwrite $mode" extract clash.zip -d out --overwrite "$mode"
 done
-compare "extract locked.zip -p wrong" extract locked.zip out -p wrong
-compare "extract locked.zip -p secret" extract locked.zip out -p secret
+compare "extract locked.zip -p wrong" extract locked.zip -d out -p wrong
+compare "extract locked.zip -p secret" extract locked.zip -d out -p secret
 compare "test locked.zip" test locked.zip
-compare "extract tree.zip '*.txt'" extract tree.zip out '*.txt'
+compare "extract tree.zip '*.txt'" extract tree.zip '*.txt' -d out
 
 # The runs did what they say: items were extracted, the damaged and the unreachable ones failed.
-rm -rf out; "$xanarc" extract tree.zip out -j 2 > /dev/null
+rm -rf out; "$xanarc" extract tree.zip -d out -j 2 > /dev/null
 [ "$(find out/tree -type f | wc -l)" = 300 ] || { echo "tree.zip: not every file extracted"; exit 1; }
-status=0; "$xanarc" extract damaged.zip out -j 2 > /dev/null 2> err || status=$?
-[ "$status" = 1 ] && grep -q 'item13' err || { echo "damaged.zip: the damaged item did not fail"; exit 1; }
-rm -rf out; status=0; "$xanarc" extract cut.zip out -j 2 > /dev/null 2> err || status=$?
-[ "$status" = 1 ] && [ ! -e out/d/item39.txt ] || { echo "cut.zip: the run went past its end"; exit 1; }
+status=0; "$xanarc" extract damaged.zip -d out -j 2 > /dev/null 2> err || status=$?
+[ "$status" = 2 ] && grep -q 'item13' err || { echo "damaged.zip: the damaged item did not fail"; exit 1; }
+rm -rf out; status=0; "$xanarc" extract cut.zip -d out -j 2 > /dev/null 2> err || status=$?
+[ "$status" = 2 ] && [ ! -e out/d/item39.txt ] || { echo "cut.zip: the run went past its end"; exit 1; }
 echo "xanarc -j: every outcome as on one thread"

@@ -32,7 +32,7 @@ for archive in signed.zip unsigned.zip; do
   rm -rf out && mkdir out
   printf 'installed program\n' > out/velanto.exe
   code=0
-  "$xanarc" extract "$archive" out > extract.txt 2>&1 || code=$?
+  "$xanarc" extract "$archive" -d out > extract.txt 2>&1 || code=$?
   [ "$code" != 0 ] || fail "$archive: extract exited 0: $(cat extract.txt)"
   [ "$(cat out/velanto.exe)" = "installed program" ] || fail "$archive: velanto.exe was replaced ($(stat -c %s out/velanto.exe) bytes)"
   grep -q 'velanto.exe' extract.txt || fail "$archive: no line names velanto.exe: $(cat extract.txt)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes that the system refuses: past the file size limit (SIGXFSZ, EFBIG) the item fails with
-# error 8 and the system's reason, the process lives on to the next item and its summary.
+# the system's reason first, the process lives on to the next item and its summary.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$2" = native ] || exit 77
@@ -14,10 +14,10 @@ printf 'small\n' > small.txt
 zip -q -0 -X limits.zip big.bin small.txt
 mkdir out
 code=0
-(ulimit -f 100 && exec "$xanarc" extract limits.zip out) > out.txt 2>&1 || code=$?
+(ulimit -f 100 && exec "$xanarc" extract limits.zip -d out) > out.txt 2>&1 || code=$?
 status=0
 [ "$code" = 1 ] || { echo "FAIL: exit status $code (1 expected)"; status=1; }
-grep -q "big.bin.*Native error: 00008: File too large" out.txt || { echo "FAIL: no reason for big.bin"; status=1; }
+grep -q "^xanarc: limits.zip: big.bin: File too large; the item is not written$" out.txt || { echo "FAIL: no reason for big.bin"; status=1; }
 [ "$(cat out/small.txt 2>/dev/null)" = small ] || { echo "FAIL: small.txt not extracted"; status=1; }
 [ ! -e out/big.bin ] || { echo "FAIL: a partial big.bin is left"; status=1; }
 [ "$status" = 0 ] || cat out.txt
