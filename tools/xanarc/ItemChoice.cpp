@@ -8,13 +8,20 @@
 
 namespace {
 
-// Calls Found for each item the mask matches; false when there is none.
+// Calls Found for each item the mask matches; false when there is none. Besides the component's
+// search, the whole stored name counts, as unzip takes it: "docs/*" matches the folder "docs/".
 template <typename TFound>
 bool ForEachMatch(TXanarc& Archiver, const std::string& Mask, TFound Found) {
   TXAArchiveItem item;
   bool any = false;
   for (bool ok = Archiver.FindFirst(Mask, item, AllItemsSearchAttr, ""); ok; ok = Archiver.FindNext(item)) {
     Found(item.SearchRec.ItemIndex);
+    any = true;
+  }
+  const TXADirArray& items = Archiver.Directory()->Items;
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    if (!MatchWildcards(items.ItemPtr(i).StoredName, Mask, false)) continue;
+    Found(i);
     any = true;
   }
   return any;

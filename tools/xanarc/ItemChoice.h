@@ -9,10 +9,10 @@
 class TXanarc;
 
 struct TItemChoice {
-  std::vector<int32_t> Items;           // in archive order
-  std::vector<bool> Chosen;             // by item index
-  std::vector<std::string> Unmatched;   // masks that matched no item
-  bool NothingLeft = false;             // the archive has items, none is chosen
+  std::vector<int32_t> Items;          // in archive order
+  std::vector<bool> Chosen;            // by item index
+  std::vector<std::string> Unmatched;  // masks that matched no item
+  bool NothingLeft = false;            // the archive has items, none is chosen
 };
 
 // Every item when no mask is given. A mask matches an item's whole name or its last part, as the

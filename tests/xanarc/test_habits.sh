@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# xanarc for a daily user of unzip and bsdtar: the same commands on the same archives give the
+# same files and the same class of exit status (0 success, 1 warning, above 1 error), with
+# unzip's own numbers where it has them.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+[ "$2" = native ] || exit 77
+xanarc=$build/tools/xanarc
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+cd "$work"
+# A temporary copy of a piped archive must not outlive the command.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
+
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+class() { if [ "$1" = 0 ]; then echo ok; elif [ "$1" = 1 ]; then echo warning; else echo error; fi; }
+
+mkdir -p src/docs
+printf 'alpha\n' > src/a.txt
+printf 'beta\n' > src/b.txt
+printf 'gamma\n' > src/docs/c.txt
+printf '# delta\n' > src/docs/d.md
+python3 -c "import random; random.seed(7); open('src/docs/e.bin', 'wb').write(random.randbytes(300000))"
+seq 1 20000 > src/lines.txt
+(cd src && zip -q -X -r ../z.zip a.txt b.txt docs lines.txt)
+archive=$work/z.zip
+
+# tree DIR: every path below DIR with its type, and each file's hash.
+tree() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+
+# Extraction cases: label | xanarc arguments after the archive | unzip arguments after the
+# archive | bsdtar arguments after -xf ARCHIVE (or -) | xanarc's exit status. Each tool runs in a
+# fresh empty folder; the files and the status class must agree.
+extract_cases=(
+  "everything||||0"
+  "one name|a.txt|a.txt|a.txt|0"
+  "two names|a.txt docs/c.txt|a.txt docs/c.txt|a.txt docs/c.txt|0"
+  "a wildcard|docs/*|docs/*|docs/*|0"
+  "exclusions|-x docs/* lines.txt|-x docs/* lines.txt|--exclude docs/* --exclude lines.txt|0"
+  "a mask and an exclusion|docs/* -x docs/e.bin|docs/* -x docs/e.bin|--exclude docs/e.bin docs/*|0"
+  "no match|nosuch.txt|nosuch.txt|nosuch.txt|11"
+  "one match, one not|a.txt nosuch.txt|a.txt nosuch.txt|a.txt nosuch.txt|11"
+)
+for row in "${extract_cases[@]}"; do
+  IFS='|' read -r label ours theirs tar expected <<< "$row"
+  rm -rf x u t && mkdir x u t
+  code=0; (cd x && set -f && exec "$xanarc" extract "$archive" $ours > ../out.txt 2> ../err.txt) || code=$?
+  ucode=0; (cd u && set -f && exec unzip -q "$archive" $theirs > /dev/null 2>&1) || ucode=$?
+  tcode=0; (cd t && set -f && exec bsdtar -xf "$archive" $tar > /dev/null 2>&1) || tcode=$?
+  [ "$code" = "$expected" ] || fail "extract, $label: status $code, $expected expected: $(cat err.txt)"
+  [ "$code" = "$ucode" ] || fail "extract, $label: status $code, unzip's $ucode"
+  # bsdtar has one failure status, 1, for warnings and errors alike.
+  { [ "$(class "$code")" = "$(class "$tcode")" ] || { [ "$tcode" = 1 ] && [ "$code" != 0 ]; }; } ||
+    fail "extract, $label: status $code, bsdtar's $tcode"
+  [ "$(tree x)" = "$(tree u)" ] || { fail "extract, $label: other files than unzip's"; diff <(tree x) <(tree u) | head; }
+  [ "$(tree x)" = "$(tree t)" ] || fail "extract, $label: other files than bsdtar's"
+done
+
+# The folder of -d, made when missing, as unzip's -d and bsdtar's -C.
+rm -rf x u && mkdir x u && "$xanarc" extract -qq "$archive" a.txt -d x/new && unzip -q "$archive" a.txt -d u/new
+[ "$(tree x)" = "$(tree u)" ] || fail "-d DESTDIR: other files than unzip's"
+
+# Test and list take the same masks: the items they name are those unzip names.
+list_cases=(
+  "everything|"
+  "two names|a.txt docs/c.txt"
+  "a wildcard|docs/*"
+  "exclusions|-x docs/* lines.txt"
+)
+for row in "${list_cases[@]}"; do
+  IFS='|' read -r label masks <<< "$row"
+  set -f
+  expected=$(unzip -Z1 "$archive" $masks | grep -v '/$' | sort)
+  listed=$("$xanarc" list "$archive" $masks | cut -f1 | grep -v '/$' | sort)
+  tested=$("$xanarc" test "$archive" $masks | grep -P '\tOK$' | cut -f1 | grep -v '/$' | sort)
+  code=0; unzip -tq "$archive" $masks > /dev/null 2>&1 || code=$?
+  set +f
+  [ "$listed" = "$expected" ] || fail "list, $label: '$listed', unzip: '$expected'"
+  [ "$tested" = "$expected" ] || fail "test, $label: '$tested', unzip: '$expected'"
+  [ "$code" = 0 ] || fail "test, $label: unzip -t exits $code"
+done
+
+# Standard output: the selected items' data in archive order, and nothing else, as unzip -p.
+output_cases=(
+  "everything|"
+  "two names, out of order|docs/c.txt a.txt"
+  "a wildcard and an exclusion|docs/* -x docs/e.bin"
+)
+for row in "${output_cases[@]}"; do
+  IFS='|' read -r label masks <<< "$row"
+  set -f
+  "$xanarc" extract "$archive" -O $masks > ours.bin 2> err.txt || fail "-O, $label: status $?"
+  "$xanarc" extract "$archive" --to-stdout $masks > long.bin 2>> err.txt || fail "--to-stdout, $label: status $?"
+  unzip -p "$archive" $masks > theirs.bin
+  set +f
+  cmp -s ours.bin theirs.bin && cmp -s long.bin theirs.bin || fail "-O, $label: other bytes than unzip -p"
+  [ ! -s err.txt ] || fail "-O, $label: $(cat err.txt)"
+done
+
+# Read-once archives: standard input, /dev/stdin, a FIFO, a process substitution. Each is read
+# as the file is, and its temporary copy is gone afterwards, whatever the outcome.
+expected_list=$("$xanarc" list "$archive")
+mkfifo fifo
+read_once_cases=(
+  "standard input|list -|"
+  "/dev/stdin|list /dev/stdin|"
+  "test from standard input|test -q -|"
+  "extract from standard input|extract -qq - a.txt -d piped|"
+)
+for row in "${read_once_cases[@]}"; do
+  IFS='|' read -r label args _ <<< "$row"
+  code=0
+  # shellcheck disable=SC2086
+  "$xanarc" $args < "$archive" > out.txt 2> err.txt || code=$?
+  [ "$code" = 0 ] || fail "$label: status $code: $(cat err.txt)"
+  [ -z "$(ls "$TMPDIR")" ] || fail "$label: left $(ls "$TMPDIR")"
+done
+[ "$(cat piped/a.txt)" = alpha ] || fail "extract from standard input: a.txt is not there"
+[ "$("$xanarc" list - < "$archive")" = "$expected_list" ] || fail "list -: other lines than the file's"
+[ "$("$xanarc" list <(cat "$archive"))" = "$expected_list" ] || fail "list <(...): other lines than the file's"
+cat "$archive" > fifo & "$xanarc" list fifo > out.txt; wait
+[ "$(cat out.txt)" = "$expected_list" ] || fail "list FIFO: other lines than the file's"
+[ "$(bsdtar -tf - < "$archive" | sort)" = "$("$xanarc" list - < "$archive" | cut -f1 | sort)" ] ||
+  fail "list -: other names than bsdtar -tf -"
+code=0; printf 'not an archive' | "$xanarc" test - > /dev/null 2> err.txt || code=$?
+[ "$code" = 9 ] && [ -z "$(ls "$TMPDIR")" ] || fail "junk on standard input: status $code, left $(ls "$TMPDIR")"
+
+# Damaged archives: a cut archive, whose directory is rebuilt from local headers, fails every
+# command with how many items were found; what was found is still verified and extracted.
+head -c "$(($(stat -c %s "$archive") * 60 / 100))" "$archive" > cut.zip
+found=$(python3 -c "print(open('cut.zip','rb').read().count(b'PK\x03\x04'))")
+for command in "list" "test" "extract -d cut-out"; do
+  code=0
+  # shellcheck disable=SC2086
+  "$xanarc" $command cut.zip > out.txt 2> err.txt || code=$?
+  ucode=0; unzip -tq cut.zip > /dev/null 2>&1 || ucode=$?
+  [ "$code" = 2 ] && [ "$(class "$ucode")" = error ] || fail "cut archive, $command: status $code (unzip -t: $ucode)"
+  grep -q "^xanarc: cut.zip: damaged archive: .* $((found)) items found" err.txt ||
+    grep -q "^xanarc: cut.zip: damaged archive: .* $((found - 1)) items found" err.txt ||
+    fail "cut archive, $command: $(cat err.txt)"
+done
+cmp -s src/a.txt cut-out/a.txt && cmp -s src/docs/d.md cut-out/docs/d.md || fail "cut archive: the items found were not extracted"
+verdicts=$("$xanarc" test cut.zip 2> /dev/null || true)
+grep -qx $'docs/d.md\tOK' <<< "$verdicts" || fail "cut archive: docs/d.md was not verified: $verdicts"
+
+# Existing files: never overwritten with --overwrite never, as unzip -n and bsdtar -k; the
+# summary says they were skipped, and keeping them is no failure.
+rm -rf x u t && mkdir x u t
+for d in x u t; do (cd "$d" && unzip -q "$archive" && printf 'mine\n' > a.txt && rm b.txt); done
+code=0; (cd x && "$xanarc" extract "$archive" --overwrite never > ../out.txt) || code=$?
+ucode=0; (cd u && unzip -n -q "$archive") || ucode=$?
+tcode=0; (cd t && bsdtar -xkf "$archive") || tcode=$?
+[ "$code" = 0 ] && [ "$ucode" = 0 ] && [ "$tcode" = 0 ] || fail "--overwrite never: status $code, unzip $ucode, bsdtar $tcode"
+[ "$(tree x)" = "$(tree u)" ] && [ "$(tree x)" = "$(tree t)" ] || fail "--overwrite never: other files than unzip -n's"
+[ "$(tail -1 out.txt)" = "2 of 7 items extracted, 5 skipped (5 existing files kept), 0 failed" ] ||
+  fail "--overwrite never: $(tail -1 out.txt)"
+grep -qx $'a.txt\tskipped: the existing file is kept' out.txt || fail "--overwrite never: no line for a.txt"
+
+# What cannot be read as an archive, as unzip's statuses and bsdtar's failures.
+mkdir folder
+printf 'not an archive' > junk.zip
+open_cases=(
+  "a folder|folder|9|is a folder, not an archive"
+  "a missing file|missing.zip|9|not found"
+  "not an archive|junk.zip|9|Invalid archive file"
+)
+for row in "${open_cases[@]}"; do
+  IFS='|' read -r label name expected text <<< "$row"
+  for command in list test extract; do
+    code=0; "$xanarc" "$command" "$name" > out.txt 2> err.txt || code=$?
+    [ "$code" = "$expected" ] && grep -q "^xanarc: $name: .*$text" err.txt && [ ! -s out.txt ] ||
+      fail "$label, $command: status $code: $(cat err.txt)"
+  done
+  ucode=0; unzip -t "$name" > /dev/null 2>&1 || ucode=$?
+  tcode=0; bsdtar -tf "$name" > /dev/null 2>&1 || tcode=$?
+  [ "$ucode" = "$expected" ] && [ "$tcode" != 0 ] || fail "$label: unzip $ucode, bsdtar $tcode"
+done
+
+# The system's refusals, its reason first with the item's name: a full device, a folder where
+# no file may be made, a destination that cannot be made.
+code=0; "$xanarc" extract -O "$archive" lines.txt > /dev/full 2> err.txt || code=$?
+[ "$code" = 50 ] && grep -qx "xanarc: z.zip: lines.txt: No space left on device; the item is not written" err.txt ||
+  [ "$code" = 50 ] && grep -q "^xanarc: .*z.zip: lines.txt: No space left on device" err.txt ||
+  fail "full device: status $code: $(cat err.txt)"
+refusal=$(touch /sys/kernel/xanarc-test 2>&1 | sed 's/.*: //' || true)
+if [ -n "$refusal" ]; then
+  code=0; "$xanarc" extract "$archive" a.txt -d /sys/kernel > out.txt 2> err.txt || code=$?
+  ucode=0; unzip -o -q "$archive" a.txt -d /sys/kernel > /dev/null 2>&1 || ucode=$?
+  grep -q "^xanarc: .*z.zip: a.txt: $refusal" err.txt && [ "$code" != 0 ] && [ "$ucode" != 0 ] ||
+    fail "unwritable folder: status $code (unzip $ucode): $(cat err.txt)"
+fi
+code=0; "$xanarc" extract "$archive" -d /proc/self/new > out.txt 2> err.txt || code=$?
+[ "$code" = 1 ] && grep -q "^xanarc: /proc/self/new: No such file or directory" err.txt ||
+  fail "destination that cannot be made: status $code: $(cat err.txt)"
+
+# Exit statuses of item failures, as unzip's: an unsupported method (81), wrong passwords (82),
+# a damaged item (2).
+python3 - <<'PY'
+import zipfile
+with zipfile.ZipFile("methods.zip", "w") as z:
+    z.writestr("fine.txt", "fine\n")
+    z.writestr(zipfile.ZipInfo("odd.bin"), b"x" * 100)
+data = bytearray(open("methods.zip", "rb").read())
+# Method 97 (WavPack) for odd.bin, in its local header and its directory entry.
+for signature, at in ((b"PK\x03\x04", 8), (b"PK\x01\x02", 10)):
+    start = data.index(signature, data.index(signature) + 1)
+    data[start + at:start + at + 2] = (97).to_bytes(2, "little")
+open("methods.zip", "wb").write(bytes(data))
+PY
+zip -q -X -P secret locked.zip src/a.txt
+cp "$archive" bad.zip
+python3 -c "
+data = bytearray(open('bad.zip', 'rb').read()); at = data.index(b'beta'); data[at] ^= 1
+open('bad.zip', 'wb').write(bytes(data))"
+status_cases=(
+  "unsupported method|methods.zip|81"
+  "wrong password|locked.zip -p wrong|82"
+  "damaged item|bad.zip|2"
+)
+for row in "${status_cases[@]}"; do
+  IFS='|' read -r label args expected <<< "$row"
+  read -r name options <<< "$args"
+  for command in test extract; do
+    rm -rf x && mkdir x
+    code=0
+    # shellcheck disable=SC2086
+    (cd x && exec "$xanarc" "$command" "../$name" $options > /dev/null 2>&1) || code=$?
+    [ "$code" = "$expected" ] || fail "$label, $command: status $code, $expected expected"
+  done
+  # shellcheck disable=SC2086
+  ucode=0; unzip -t ${options/-p/-P} "$name" > /dev/null 2>&1 || ucode=$?
+  [ "$ucode" = "$expected" ] || fail "$label: unzip -t exits $ucode, $expected expected"
+done
+
+# -q leaves out the lines of items that went well, -qq everything but errors, as unzip -q/-qq
+# leave out theirs.
+quiet_cases=(
+  "extract|-d q1|8"
+  "extract -q|-d q2|1"
+  "extract -qq|-d q3|0"
+  "test|x|8"
+  "test -q|x|1"
+  "test -qq|x|0"
+)
+for row in "${quiet_cases[@]}"; do
+  IFS='|' read -r command options lines <<< "$row"
+  # shellcheck disable=SC2086
+  read -r verb quiet <<< "$command"
+  [ "$options" = x ] && options=""
+  # shellcheck disable=SC2086
+  "$xanarc" $verb $quiet "$archive" $options > out.txt 2> err.txt || fail "$command: status $?"
+  [ "$(wc -l < out.txt)" = "$lines" ] && [ ! -s err.txt ] || fail "$command: $(wc -l < out.txt) lines, $lines expected"
+done
+[ "$(unzip -qq -t "$archive" | wc -l)" = 0 ] || fail "unzip -qq -t prints lines"
+
+[ $status = 0 ] && echo "xanarc habits: as unzip and bsdtar"
+exit $status
