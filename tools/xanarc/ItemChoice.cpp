@@ -20,7 +20,7 @@ bool ForEachMatch(TXanarc& Archiver, const std::string& Mask, TFound Found) {
   }
   const TXADirArray& items = Archiver.Directory()->Items;
   for (int32_t i = 0; i < items.Count(); ++i) {
-    if (!MatchWildcards(items.ItemPtr(i).StoredName, Mask, false)) continue;
+    if (!MatchWildcards(items.ItemPtr(i).StoredName, Mask, true)) continue;
     Found(i);
     any = true;
   }
