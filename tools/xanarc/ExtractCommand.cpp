@@ -88,11 +88,12 @@ public:
   }
 
 private:
-  // The driver asks to confirm every item in archive order, once for each attempt; the chosen
-  // ones are taken by the worker their group belongs to.
+  // The driver asks to confirm each selected item (all of them) in archive order, once for each
+  // attempt; the chosen ones are taken by the worker their group belongs to.
   bool Take() {
     EndItem(false);
-    const int32_t item = Next++;
+    if (Selected.empty()) Selected = SelectedItems(Archiver);
+    const int32_t item = Selected.at(Next++);
     if (!Chosen[item] || !Claims.Take(item, Worker) || !Reports.AwaitEarlierStarts(item)) return false;
     CurrentItem = item;
     StartMarked = false;
@@ -141,19 +142,14 @@ private:
   TItemClaims& Claims;
   TOrderedReports& Reports;
   TByteProgress& Progress;
-  int32_t Next = 0;
+  std::vector<int32_t> Selected;
+  size_t Next = 0;
   int32_t CurrentItem = -1;
   int32_t DoneBefore = 0;
   uint64_t BytesCounted = 0;
   bool StartMarked = false;
   TItemReport Current;
 };
-
-uint64_t TotalSize(const TXanarc& Archiver, const std::vector<int32_t>& Items) {
-  uint64_t total = 0;
-  for (const int32_t i : Items) total += Archiver.Directory()->Items.ItemPtr(i).UncompressedSize();
-  return total;
-}
 
 // The line of an item that went well; failures are on standard error already.
 void PrintItemLine(const TItemReport& Report, int Quiet) {
@@ -196,7 +192,7 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
 TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& Args, const TArchiveFile& Archive,
                             const TItemChoice& Choice, const std::function<void(TXanarc&)>& Setup) {
   const int quiet = QuietLevel(Args);
-  TByteProgress progress(TotalSize(*First, Choice.Items));
+  TByteProgress progress(ChosenSize(*First, Choice));
   std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(First), WorkerCount(Args), Setup);
   TItemClaims claims(*instances[0]);
   TOrderedReports reports(Choice.Items);

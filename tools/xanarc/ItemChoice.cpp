@@ -43,6 +43,12 @@ TItemChoice ChooseItems(TXanarc& Archiver, const std::vector<std::string>& Masks
   return choice;
 }
 
+uint64_t ChosenSize(const TXanarc& Archiver, const TItemChoice& Choice) {
+  uint64_t total = 0;
+  for (const int32_t i : Choice.Items) total += Archiver.Directory()->Items.ItemPtr(i).UncompressedSize();
+  return total;
+}
+
 std::vector<std::string> MasksOf(const TCommandLine& Args) {
   return std::vector<std::string>(Args.Positional.begin() + 1, Args.Positional.end());
 }

@@ -20,6 +20,9 @@ struct TItemChoice {
 TItemChoice ChooseItems(TXanarc& Archiver, const std::vector<std::string>& Masks,
                         const std::vector<std::string>& Exclusions);
 
+// The bytes of the chosen items, once decoded.
+uint64_t ChosenSize(const TXanarc& Archiver, const TItemChoice& Choice);
+
 // The masks of a command line: the arguments after ARCHIVE.
 std::vector<std::string> MasksOf(const TCommandLine& Args);
 

@@ -30,12 +30,6 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteP
   return report;
 }
 
-uint64_t TotalSize(const TXanarc& Archiver, const std::vector<int32_t>& Items) {
-  uint64_t total = 0;
-  for (const int32_t i : Items) total += Archiver.Directory()->Items.ItemPtr(i).UncompressedSize();
-  return total;
-}
-
 int RunTest(const TCommandLine& Args) {
   const TArchiveFile archive(Args.Positional[0]);
   const bool havePassword = Args.Has("-p");
@@ -50,7 +44,7 @@ int RunTest(const TCommandLine& Args) {
   const bool damaged = OpenForReading(*first, archive);
   const TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
   const std::vector<int32_t>& items = choice.Items;
-  TByteProgress progress(TotalSize(*first, items));
+  TByteProgress progress(ChosenSize(*first, choice));
   const std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(first), workers, setup);
   TOrderedReports reports(items);
   std::atomic<size_t> next{0};
