@@ -220,6 +220,7 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
 int RunExtract(const TCommandLine& Args) {
   const TArchiveFile archive(Args.Positional[0]);
   const bool toStandardOutput = Args.Has("-O");
+  if (toStandardOutput && Args.Has("-d")) throw EUsageError("-O writes to standard output, not to a folder (-d)");
   const std::string destination = Args.Has("-d") ? Args.Value("-d") : "";
   auto setup = [&](TXanarc& A) {
     A.BaseDir = destination;
