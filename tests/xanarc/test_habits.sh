@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 xanarc=$build/tools/xanarc
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2> /dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 # A temporary copy of a piped archive must not outlive the command.
 export TMPDIR=$work/tmp
@@ -182,14 +182,29 @@ done
 # The system's refusals, its reason first with the item's name: a full device, a folder where
 # no file may be made, a destination that cannot be made.
 code=0; "$xanarc" extract -O "$archive" lines.txt > /dev/full 2> err.txt || code=$?
-[ "$code" = 50 ] && grep -qx "xanarc: z.zip: lines.txt: No space left on device; the item is not written" err.txt ||
-  [ "$code" = 50 ] && grep -q "^xanarc: .*z.zip: lines.txt: No space left on device" err.txt ||
+[ "$code" = 50 ] && grep -qx "xanarc: $archive: lines.txt: No space left on device; the item is not written" err.txt ||
   fail "full device: status $code: $(cat err.txt)"
+# A disk that fills up during extraction, where a small file system can be mounted (as root):
+# status 50, as unzip's, and the other items are still written.
+mkdir full
+if mount -t tmpfs -o size=200k tmpfs full 2> /dev/null; then
+  code=0; "$xanarc" extract "$archive" -d full/x > out.txt 2> err.txt || code=$?
+  written=$(cat full/x/lines.txt 2> /dev/null | wc -l)
+  rm -rf full/x
+  ucode=0; unzip -q "$archive" -d full/u > /dev/null 2>&1 || ucode=$?
+  umount full
+  [ "$code" = 50 ] && [ "$ucode" = 50 ] || fail "full disk: status $code, unzip's $ucode"
+  grep -qx "xanarc: $archive: docs/e.bin: No space left on device; the item is not written" err.txt ||
+    fail "full disk: $(cat err.txt)"
+  [ "$written" = 20000 ] || fail "full disk: lines.txt, after the item that did not fit, was not written"
+else
+  echo "no small file system can be mounted here: the full disk is tested on a full device alone"
+fi
 refusal=$(touch /sys/kernel/xanarc-test 2>&1 | sed 's/.*: //' || true)
 if [ -n "$refusal" ]; then
   code=0; "$xanarc" extract "$archive" a.txt -d /sys/kernel > out.txt 2> err.txt || code=$?
   ucode=0; unzip -o -q "$archive" a.txt -d /sys/kernel > /dev/null 2>&1 || ucode=$?
-  grep -q "^xanarc: .*z.zip: a.txt: $refusal" err.txt && [ "$code" != 0 ] && [ "$ucode" != 0 ] ||
+  grep -q "^xanarc: $archive: a.txt: $refusal" err.txt && [ "$code" != 0 ] && [ "$ucode" != 0 ] ||
     fail "unwritable folder: status $code (unzip $ucode): $(cat err.txt)"
 fi
 code=0; "$xanarc" extract "$archive" -d /proc/self/new > out.txt 2> err.txt || code=$?
