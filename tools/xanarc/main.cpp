@@ -17,17 +17,19 @@ std::vector<XanarcCommand>& Registry() {
 }
 
 constexpr const char* ExitStatusHelp =
-    "Exit status (unzip's numbers where one applies; the first that applies counts):\n"
+    "Exit status (unzip's numbers where one applies):\n"
     "   0  every selected item was listed, verified or extracted, or kept as --overwrite said\n"
-    "  50  the disk was full\n"
+    "   1  a warning: an item skipped for its password while others went well, or an item the\n"
+    "      system refused to write\n"
     "   2  the archive is damaged: its directory had to be rebuilt, or an item's data is bad\n"
-    "  81  an item uses a method or encryption this build does not decode\n"
-    "  82  every item was skipped for a wrong or missing password\n"
-    "   1  a warning: an item skipped for its password, or not written (the system refused)\n"
-    "  11  a mask matched no item, or -x left none\n"
     "   9  the archive is not found, is a folder, or cannot be opened as an archive\n"
     "  10  the command line is wrong\n"
-    "  80  interrupted (SIGINT, SIGTERM); the file being written is removed\n";
+    "  11  a mask matched no item, or -x left none\n"
+    "  50  the disk was full\n"
+    "  80  interrupted (SIGINT, SIGTERM); the file being written is removed\n"
+    "  81  an item uses a method or encryption this build does not decode\n"
+    "  82  every selected item was skipped for a wrong or missing password\n"
+    "When several apply, the first of 50, 2, 81, 82, 1, 11 counts.\n";
 
 void PrintUsage(std::FILE* To) {
   std::fprintf(To,
