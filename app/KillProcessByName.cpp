@@ -1,4 +1,5 @@
-// Stops a running velanto.exe so that its files can be replaced; names match as Windows does.
+// Stops a running velanto.exe so that its files can be replaced, and tells whether one runs; names match as Windows
+// does.
 #include "app/KillProcessByName.h"
 
 #include <vector>
@@ -23,5 +24,13 @@ bool KillProcessByName(const std::string& Name) {
   if (!TakeProcessSnapshot(processes)) return false;
   for (const TProcessEntry& process : processes)
     if (SameNameIgnoringAsciiCase(process.ExeFile, Name)) return TerminateProcessById(process.ProcessID);
+  return false;
+}
+
+bool ProcessByNameRuns(const std::string& Name) {
+  std::vector<TProcessEntry> processes;
+  if (!TakeProcessSnapshot(processes)) return false;
+  for (const TProcessEntry& process : processes)
+    if (SameNameIgnoringAsciiCase(process.ExeFile, Name)) return true;
   return false;
 }

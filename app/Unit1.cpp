@@ -9,7 +9,7 @@
 TForm1::TForm1(TComponent* AOwner) : TForm1(AOwner, Application->ExeName()) {}
 
 TForm1::TForm1(TComponent* AOwner, const std::string& AExecutablePath)
-    : TForm(AOwner), ExecutablePath(AExecutablePath) {
+    : TForm(AOwner), ExtractionQuestions(DialogQuestions()), ExecutablePath(AExecutablePath) {
   Name = "Form1";
   CreateControls();
   DoCreate();
@@ -97,7 +97,7 @@ void TForm1::CreateControls() {
   Xanarc1->Options.OEMFileNames = true;
   Xanarc1->SetInMemory(false);
   Xanarc1->Zip64Mode = zmDisabled;
-  Xanarc1->SetQuestions(DialogQuestions());
+  Xanarc1->SetQuestions(ExtractionQuestions);
   Xanarc1->OnFileProgress = [this](TObject* S, const std::string& F, double P, TXAProcessOperation O,
                                    TXAProgressPhase Ph, bool& C) { Xanarc1FileProgress(S, F, P, O, Ph, C); };
 
@@ -125,6 +125,7 @@ void TForm1::FormCreate(TObject*) {
   BitBtn1->SetHint("Recherchez maintenant une nouvelle version de " + name);
   Label1->SetCaption("Pour rechercher une nouvelle version de " + name + "\r" +
                      "Veuillez cliquer sur le bouton \"Mise à jour\".");
+  RecoverInterruptedUpdate();
 }
 
 void TForm1::BitBtn2Click(TObject*) { Close(); }

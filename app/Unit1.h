@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/ExtractionQuestions.h"
+#include "app/InstallTransaction.h"
 #include "app/KillProcessByName.h"
 #include "app/Settings.h"
 #include "archive/Xanarc.h"
@@ -61,8 +63,15 @@ public:
   TDateTime TransferStartTime = 0;
   // The clock of the progress handlers (tests set their own).
   std::function<TDateTime()> Clock = Now;
+  // The component's questions, which tell the sequence whether an item was answered Abort.
+  TExtractionQuestions ExtractionQuestions;
 
 private:
   std::string ExecutablePath;
   void CreateControls();
+  void RecoverInterruptedUpdate();
+  bool StageRelease(TInstallTransaction& Install);
+  bool TargetKeepsRunning();
+  void ReportNothingChanged();
+  void ReportUnrestored(const std::vector<std::string>& Files);
 };

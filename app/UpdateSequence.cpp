@@ -77,8 +77,7 @@ void TForm1::BitBtn1Click(TObject*) {
     case TFetchOutcome::Abandoned:  // the window was closed during the download
       return;
     case TFetchOutcome::Failed:
-      Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être installée.\rRien n'a été modifié.");
-      BitBtn1->SetEnabled(true);
+      ReportNothingChanged();
       return;
     case TFetchOutcome::Untrusted:
       Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
@@ -89,21 +88,86 @@ void TForm1::BitBtn1Click(TObject*) {
   KillProcessByName(Settings.TargetExeName);
   Label1->SetCaption("Installation de la mise à jour " + name + ".");
   SleepMs(StepPauseMs);
-  Button3Click(this);
+  TInstallTransaction install(Settings.UpdaterFolder);
+  if (!StageRelease(install) || install.Commit() != TInstallTransaction::TCommitOutcome::Committed) {
+    ReportUnrestored(install.Unrestored);
+    ShellOpen(Settings.TargetPath());
+    DeleteFile(Settings.ArchivePath);
+    ReportNothingChanged();
+    return;
+  }
   Label1->SetCaption("Mise à jour de " + name + " terminée.");
   SleepMs(StepPauseMs);
   ShellOpen(Settings.TargetPath());
   if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
+  if (!TargetKeepsRunning()) {
+    install.RollBack();
+    ReportUnrestored(install.Unrestored);
+    ShellOpen(Settings.TargetPath());
+    BitBtn1->SetEnabled(true);
+    Dialogs().ShowMessage("La nouvelle version de " + name + " n'a pas démarré.\rL'ancienne version a été rétablie.");
+    Close();
+    return;
+  }
+  install.Finish();
   BitBtn1->SetEnabled(true);
   Dialogs().ShowMessage("La mise à jour de " + name + " est terminée et installée." + "\r" + "\n" + name +
                         " à été redémarré automatiquement.");
   Close();
 }
 
+// Extracts the release into the staging folder; false when the user ended it (Abort, or the
+// window closed). A failure of the component itself goes on up, with nothing changed.
+bool TForm1::StageRelease(TInstallTransaction& Install) {
+  ExtractionQuestions.Aborted = false;
+  if (!Install.BeginStaging()) return false;
+  try {
+    Button3Click(this);
+  } catch (...) {
+    Install.Discard();
+    ShellOpen(Settings.TargetPath());
+    throw;
+  }
+  if (!ExtractionQuestions.Aborted && !Application->Terminated()) return true;
+  Install.Discard();
+  return false;
+}
+
+// The new program must be seen running for the whole watch, the window staying responsive.
+bool TForm1::TargetKeepsRunning() {
+  constexpr unsigned WatchMs = 5000, PollMs = 50;
+  for (unsigned watched = 0; watched < WatchMs; watched += PollMs) {
+    if (!ProcessByNameRuns(Settings.TargetExeName)) return false;
+    Application->ProcessMessages();
+    SleepMs(PollMs);
+  }
+  return ProcessByNameRuns(Settings.TargetExeName);
+}
+
+void TForm1::ReportNothingChanged() {
+  Label1->SetCaption("La mise à jour de " + Settings.TargetDisplayName +
+                     " n'a pas pu être installée.\rRien n'a été modifié.");
+  BitBtn1->SetEnabled(true);
+}
+
+void TForm1::ReportUnrestored(const std::vector<std::string>& Files) {
+  if (Files.empty()) return;
+  std::string list;
+  for (const std::string& file : Files) list += "\r\n" + file;
+  Dialogs().ShowMessage("Ces fichiers de " + Settings.TargetDisplayName + " n'ont pas pu être rétablis :" + list);
+}
+
+// An install cut short in an earlier run is finished or undone before anything else; an
+// archive left by it is stale, since every update downloads its own.
+void TForm1::RecoverInterruptedUpdate() {
+  ReportUnrestored(RecoverInterruptedInstall(Settings.UpdaterFolder));
+  if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
+}
+
 void TForm1::Button3Click(TObject*) {
   Xanarc1->FileName = Settings.ArchivePath;
   Xanarc1->OpenArchive(fmOpenRead | fmShareDenyWrite);
-  Xanarc1->BaseDir = Settings.UpdaterFolder;
+  Xanarc1->BaseDir = StagingFolderOf(Settings.UpdaterFolder);
   Xanarc1->ExtractFiles("*.*", AllItemsSearchAttr, "");
   Xanarc1->CloseArchive();
 }

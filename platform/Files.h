@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/DateTime.h"
 
@@ -34,6 +35,27 @@ bool InheritFilePermissions(const std::string& Source, const std::string& Dest);
 // Moves Source onto Dest, replacing Dest.
 bool RenameFileReplace(const std::string& Source, const std::string& Dest);
 bool ForceDirectories(const std::string& Path);  // creates the folder with all its parents
+bool RemoveFolder(const std::string& Path);      // an empty folder only
+
+// What a transaction on the installation needs: a rename that survives a power cut once the
+// folders are flushed, and the flushes themselves.
+// Moves Source onto Dest, replacing Dest, never by copying (Windows: written through).
+bool DurableRename(const std::string& Source, const std::string& Dest);
+// True while a running program holds the file so that it cannot be replaced (Windows: opened
+// without sharing, as a running executable is); never on POSIX.
+bool FileIsInUse(const std::string& Path);
+// Writes the file's data and size to the device (a read-only file too).
+bool FlushFile(const std::string& Path);
+// Writes the folder's entries to the device; true where the system keeps them with the files.
+bool FlushFolder(const std::string& Path);
+// One entry below a listed folder: its path relative to that folder, with the system's delimiter.
+struct TTreeEntry {
+  std::string RelativePath;
+  bool IsFolder = false;  // a link is never a folder here, whatever it points at
+};
+// Every file and folder below Folder, each folder before what it holds; false when a folder
+// below cannot be read.
+bool ListFolderTree(const std::string& Folder, std::vector<TTreeEntry>& Entries);
 std::string GetCurrentDir();
 std::string ExecutablePath();  // full path of the running executable
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -87,6 +88,55 @@ bool ForceDirectories(const std::string& Path) {
   std::string parent = ExtractFilePath(dir);
   if (!parent.empty() && parent != dir && !ForceDirectories(parent)) return false;
   return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(dir));
+}
+
+bool RemoveFolder(const std::string& Path) { return rmdir(Path.c_str()) == 0; }
+
+bool DurableRename(const std::string& Source, const std::string& Dest) { return RenameFileReplace(Source, Dest); }
+
+namespace {
+
+bool Sync(const std::string& Path, int Flags) {
+  const int fd = open(Path.c_str(), Flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+bool ListInto(const std::string& Folder, const std::string& Prefix, std::vector<TTreeEntry>& Entries) {
+  DIR* dir = opendir((Folder + Prefix).c_str());
+  if (!dir) return false;
+  bool complete = true;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    const std::string relative = Prefix + name;
+    if (lstat((Folder + relative).c_str(), &info) != 0) {
+      complete = false;
+    } else if (S_ISDIR(info.st_mode)) {
+      Entries.push_back({relative, true});
+      complete = ListInto(Folder, relative + PathDelim, Entries) && complete;
+    } else {
+      Entries.push_back({relative, false});
+    }
+  }
+  closedir(dir);
+  return complete;
+}
+
+}  // namespace
+
+bool FileIsInUse(const std::string&) { return false; }
+
+bool FlushFile(const std::string& Path) { return Sync(Path, O_RDONLY); }
+
+bool FlushFolder(const std::string& Path) { return Sync(Path, O_RDONLY | O_DIRECTORY); }
+
+bool ListFolderTree(const std::string& Folder, std::vector<TTreeEntry>& Entries) {
+  Entries.clear();
+  return ListInto(IncludeTrailingPathDelimiter(Folder), "", Entries);
 }
 
 std::string GetCurrentDir() {

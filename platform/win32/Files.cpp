@@ -73,6 +73,75 @@ bool ForceDirectories(const std::string& Path) {
   return CreateDirectoryA(dir.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(dir));
 }
 
+bool RemoveFolder(const std::string& Path) { return RemoveDirectoryA(Path.c_str()); }
+
+bool DurableRename(const std::string& Source, const std::string& Dest) {
+  return MoveFileExA(Source.c_str(), Dest.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+namespace {
+
+bool FlushHandleOf(const std::string& Path, DWORD Flags) {
+  HANDLE handle =
+      CreateFileA(Path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, Flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool flushed = FlushFileBuffers(handle);
+  CloseHandle(handle);
+  return flushed;
+}
+
+bool ListInto(const std::string& Folder, const std::string& Prefix, std::vector<TTreeEntry>& Entries) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((Folder + Prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  bool complete = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string relative = Prefix + name;
+    const bool folder =
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    Entries.push_back({relative, folder});
+    if (folder) complete = ListInto(Folder, relative + PathDelim, Entries) && complete;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return complete;
+}
+
+}  // namespace
+
+bool FileIsInUse(const std::string& Path) {
+  HANDLE handle = CreateFileA(Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Flushing needs write access, which a read-only file refuses until its attribute is lifted.
+bool FlushFile(const std::string& Path) {
+  if (FlushHandleOf(Path, FILE_ATTRIBUTE_NORMAL)) return true;
+  const DWORD attr = GetFileAttributesA(Path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_READONLY)) return false;
+  SetFileAttributesA(Path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
+  const bool flushed = FlushHandleOf(Path, FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(Path.c_str(), attr);
+  return flushed;
+}
+
+// Renames are written through already; flushing a folder is only possible on some file systems.
+bool FlushFolder(const std::string& Path) {
+  FlushHandleOf(Path, FILE_FLAG_BACKUP_SEMANTICS);
+  return true;
+}
+
+bool ListFolderTree(const std::string& Folder, std::vector<TTreeEntry>& Entries) {
+  Entries.clear();
+  return ListInto(IncludeTrailingPathDelimiter(Folder), "", Entries);
+}
+
 std::string GetCurrentDir() {
   char buffer[MAX_PATH + 1];
   DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);

@@ -84,7 +84,7 @@ e2e_publish_page() {
 }
 
 # The release archive: the new velanto.exe (written 2 January 2026 03:04:06, mode 0750) and a
-# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored). With
+# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored; NAME may hold folders). With
 # E2E_STREAMED set it is written as Python's zipfile writes to a pipe: data descriptors, zero
 # sizes and CRC in the local headers.
 e2e_publish_archive() {
@@ -96,6 +96,7 @@ e2e_publish_archive() {
   echo "velanto 2.0: nouvelle version" >"$stage/docs/lisez-moi.txt"
   local names=(docs/lisez-moi.txt velanto.exe)
   for spec in "$@"; do
+    mkdir -p "$(dirname "$stage/${spec%%=*}")"
     head -c "${spec#*=}" /dev/urandom >"$stage/${spec%%=*}"
     names+=("${spec%%=*}")
   done
@@ -385,3 +386,41 @@ e2e_publish_release_to_cut() {
   e2e_publish_page "$(e2e_today)"
   e2e_publish_archive donnees.bin="$(stat -c %s "$E2E_NEW_TARGET")"
 }
+
+# Every folder and file of the installation (or of FOLDER) with the digest of its bytes, one a line.
+e2e_install_tree() {
+  (cd "${1:-$E2E_INSTALL}" && find . -mindepth 1 -type d | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
+}
+
+# Flips one byte in the middle of the stored data of the published archive's item NAME, so that
+# its extraction fails on its CRC.
+e2e_spoil_item() {
+  python3 - "$E2E_WORK/site/rv/velanto-as.zip" "$1" <<'PY'
+import sys, zipfile
+path, name = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path) as z:
+    info = z.getinfo(name)
+data = bytearray(open(path, "rb").read())
+at = info.header_offset
+start = at + 30 + int.from_bytes(data[at + 26:at + 28], "little") + int.from_bytes(data[at + 28:at + 30], "little")
+data[start + info.compress_size // 2] ^= 0x40
+open(path, "wb").write(data)
+PY
+}
+
+# A velanto.exe for this flavour that ends at once: natively it crashes, under Wine it exits 3
+# (a crash there would bring up the debugger's window). Its path in E2E_FAILING_TARGET.
+e2e_build_failing_target() {
+  E2E_FAILING_TARGET=$E2E_WORK/failing/velanto.exe
+  mkdir -p "$E2E_WORK/failing"
+  if [ "$E2E_FLAVOUR" = wine ]; then
+    echo 'int main(void) { return 3; }' | x86_64-w64-mingw32-gcc -mwindows -x c -o "$E2E_FAILING_TARGET" - \
+      || e2e_fail "cannot build the failing target"
+  else
+    echo 'int main(void) { *(volatile int*)0 = 1; return 0; }' | cc -x c -o "$E2E_FAILING_TARGET" - \
+      || e2e_fail "cannot build the failing target"
+  fi
+}
+
+E2E_FINAL="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
+E2E_ROLLED_BACK="La nouvelle version de velanto n'a pas démarré.\rL'ancienne version a été rétablie."

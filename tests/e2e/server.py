@@ -5,7 +5,8 @@ A missing file is answered 404 "Not Found". Faults, each for the paths given:
 --truncate announces the whole length, sends half of it and closes the connection;
 --reset sends half of it and resets the connection (a socket error on the client's side);
 --cut-head sends part of the reply's head and closes; --redirect answers 302 to /elsewhere;
---last serves the path, then stops listening (later connections are refused).
+--last serves the path, then stops listening (later connections are refused);
+--slow sends the body in twenty parts, a quarter of a second apart.
 Every request line is appended to --log.
 """
 import argparse
@@ -14,6 +15,7 @@ import os
 import socket
 import struct
 import sys
+import time
 
 
 def make_handler(root, faults, log_path, state):
@@ -57,6 +59,13 @@ def make_handler(root, faults, log_path, state):
                     self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                     self.connection.close()
                 return
+            if self.path in faults.slow:
+                step = max(1, len(body) // 20)
+                for at in range(0, len(body), step):
+                    self.wfile.write(body[at:at + step])
+                    self.wfile.flush()
+                    time.sleep(0.25)
+                return
             self.wfile.write(body)
 
         def log_message(self, *args):
@@ -71,7 +80,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--ready", required=True, help="file written once the port is bound")
-    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last"):
+    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last", "--slow"):
         parser.add_argument(fault, action="append", default=[])
     args = parser.parse_args()
     state = {"done": False}

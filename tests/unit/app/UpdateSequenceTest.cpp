@@ -33,7 +33,8 @@ TEST_F(UpdateSequenceTest, FileProgressShowsWholePercentsOnAFullRange) {
   }
 }
 
-TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemBelowTheUpdaterFolder) {
+// The installation itself is changed only by the commit that follows.
+TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemIntoTheStagingFolder) {
   test::ZipBuilder zip;
   zip.Add("velanto.exe", "new program", 8);
   zip.Add("docs/lisez-moi.txt", "notes", 0);
@@ -42,8 +43,10 @@ TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemBelowTheUpdaterFolder) {
 
   Form.Button3Click(&Form);
 
-  EXPECT_EQ(test::TempDir::Read(Temp.Path("velanto.exe")), "new program");
-  EXPECT_EQ(test::TempDir::Read(Temp.Path("docs/lisez-moi.txt")), "notes");
+  EXPECT_EQ(test::TempDir::Read(Temp.Path("velanto.exe")), "old program");
+  EXPECT_FALSE(DirectoryExists(Temp.Path("docs")));
+  EXPECT_EQ(test::TempDir::Read(Temp.Path("maj.staging/velanto.exe")), "new program");
+  EXPECT_EQ(test::TempDir::Read(Temp.Path("maj.staging/docs/lisez-moi.txt")), "notes");
   EXPECT_FALSE(Form.Xanarc1->IsOpen());
   EXPECT_TRUE(FileExists(Temp.Path("velanto-as.zip")));  // the sequence deletes it, not the installation
 }

@@ -1,0 +1,227 @@
+// The install transaction: stage, journal, set aside, move in, flush, mark done; undone from the same journal.
+#include "app/InstallTransaction.h"
+
+#include <algorithm>
+#include <set>
+
+#include "archive/Crc32.h"
+#include "platform/DateTime.h"
+#include "platform/FileStream.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace {
+
+const char* const StagingName = "maj.staging";
+const char* const AsideName = "maj.aside";
+const char* const JournalName = "maj.journal";
+
+bool Exists(const std::string& Path) { return FileGetAttr(Path) != faInvalid || IsSymbolicLink(Path); }
+
+bool Delete(const std::string& Path) {
+  if (DeleteFile(Path)) return true;
+  FileSetAttr(Path, 0);  // a read-only file refuses deletion on Windows
+  return DeleteFile(Path);
+}
+
+// Removes Folder and all it holds, as far as it can.
+void RemoveTree(const std::string& Folder) {
+  if (!DirectoryExists(Folder)) return;
+  std::vector<TTreeEntry> entries;
+  ListFolderTree(Folder, entries);
+  const std::string root = IncludeTrailingPathDelimiter(Folder);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+    entry->IsFolder ? RemoveFolder(root + entry->RelativePath) : Delete(root + entry->RelativePath);
+  RemoveFolder(Folder);
+}
+
+bool Measure(const std::string& Path, int64_t& Size, uint32_t& Crc) {
+  try {
+    TFileStream file(Path, fmOpenRead | fmShareDenyWrite);
+    std::vector<char> buffer(1 << 20);
+    uint32_t crc = 0xFFFFFFFF;
+    Size = 0;
+    for (int64_t got; (got = file.Read(buffer.data(), int64_t(buffer.size()))) > 0; Size += got)
+      crc = Crc32Update(crc, buffer.data(), size_t(got));
+    Crc = ~crc;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IsWhole(const std::string& Path, const TJournalFile& File) {
+  int64_t size = 0;
+  uint32_t crc = 0;
+  return FileExists(Path) && Measure(Path, size, crc) && size == File.Size && crc == File.Crc;
+}
+
+// A program still ending (or a second one running) holds its executable for a while.
+bool ReleasedWithin(const std::string& Path, unsigned Milliseconds) {
+  for (unsigned waited = 0; FileIsInUse(Path); waited += 100) {
+    if (waited >= Milliseconds) return false;
+    SleepMs(100);
+  }
+  return true;
+}
+
+bool MoveCreatingFolder(const std::string& Source, const std::string& Dest) {
+  return ForceDirectories(ExtractFilePath(Dest)) && DurableRename(Source, Dest);
+}
+
+}  // namespace
+
+std::string StagingFolderOf(const std::string& InstallationFolder) {
+  return IncludeTrailingPathDelimiter(InstallationFolder) + StagingName + PathDelim;
+}
+
+TInstallTransaction::TInstallTransaction(const std::string& InstallationFolder)
+    : Installation(IncludeTrailingPathDelimiter(InstallationFolder)),
+      Staging(StagingFolderOf(InstallationFolder)),
+      Aside(Installation + AsideName + PathDelim),
+      JournalPath(Installation + JournalName) {}
+
+bool TInstallTransaction::BeginStaging() {
+  RemoveLeftovers();
+  return ForceDirectories(Staging);
+}
+
+// The journal's content: every staged file measured and flushed, and the folders the release adds.
+bool TInstallTransaction::Prepare() {
+  std::vector<TTreeEntry> staged;
+  if (!ListFolderTree(Staging, staged)) return false;
+  Journal = TJournal{};
+  for (const TTreeEntry& entry : staged) {
+    const std::string installed = Installation + entry.RelativePath;
+    if (entry.IsFolder) {
+      if (!DirectoryExists(installed)) Journal.NewFolders.push_back(entry.RelativePath);
+      continue;
+    }
+    TJournalFile file{entry.RelativePath, Exists(installed), 0, 0};
+    if (DirectoryExists(installed) && !IsSymbolicLink(installed)) return false;
+    if (!Measure(Staging + entry.RelativePath, file.Size, file.Crc) || !FlushFile(Staging + entry.RelativePath))
+      return false;
+    Journal.Files.push_back(file);
+  }
+  FlushTouchedFolders();
+  return WriteJournal(JournalPath, Journal);
+}
+
+bool TInstallTransaction::MoveIn(const TJournalFile& File) {
+  const std::string installed = Installation + File.RelativePath;
+  if (File.ReplacesOld && Exists(installed) &&
+      !(ReleasedWithin(installed, 3000) && MoveCreatingFolder(installed, Aside + File.RelativePath)))
+    return false;
+  return MoveCreatingFolder(Staging + File.RelativePath, installed);
+}
+
+TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
+  Unrestored.clear();
+  if (!Prepare()) {
+    RollBack();
+    return TCommitOutcome::RolledBack;
+  }
+  for (const std::string& folder : Journal.NewFolders)
+    if (!ForceDirectories(Installation + folder)) {
+      RollBack();
+      return TCommitOutcome::RolledBack;
+    }
+  for (const TJournalFile& file : Journal.Files)
+    if (!MoveIn(file)) {
+      RollBack();
+      return TCommitOutcome::RolledBack;
+    }
+  FlushTouchedFolders();
+  Journal.State = TJournalState::Committed;
+  if (!WriteJournal(JournalPath, Journal)) {
+    RollBack();
+    return TCommitOutcome::RolledBack;
+  }
+  return TCommitOutcome::Committed;
+}
+
+// Once the journal is gone nothing refers to the set-aside files: a cut after that leaves
+// only leftovers, which the next start removes.
+void TInstallTransaction::Finish() {
+  DeleteFile(JournalPath);
+  FlushFolder(Installation);
+  RemoveLeftovers();
+}
+
+void TInstallTransaction::RollBack() {
+  Unrestored.clear();
+  for (auto file = Journal.Files.rbegin(); file != Journal.Files.rend(); ++file) {
+    const std::string installed = Installation + file->RelativePath;
+    const std::string setAside = Aside + file->RelativePath;
+    if (file->ReplacesOld && Exists(setAside)) {
+      if (!DurableRename(setAside, installed)) Unrestored.push_back(installed);
+    } else if (!file->ReplacesOld && Exists(installed) && !Exists(Staging + file->RelativePath)) {
+      if (!Delete(installed)) Unrestored.push_back(installed);
+    }
+  }
+  for (auto folder = Journal.NewFolders.rbegin(); folder != Journal.NewFolders.rend(); ++folder)
+    RemoveFolder(Installation + *folder);
+  FlushTouchedFolders();
+  if (!Unrestored.empty()) return;
+  DeleteFile(JournalPath);
+  FlushFolder(Installation);
+  RemoveLeftovers();
+}
+
+void TInstallTransaction::Discard() { RemoveLeftovers(); }
+
+bool TInstallTransaction::AllStagedAndWhole() const {
+  for (const TJournalFile& file : Journal.Files) {
+    const std::string staged = Staging + file.RelativePath;
+    if (!IsWhole(Exists(staged) ? staged : Installation + file.RelativePath, file)) return false;
+  }
+  return true;
+}
+
+bool TInstallTransaction::RollForward() {
+  for (const std::string& folder : Journal.NewFolders)
+    if (!ForceDirectories(Installation + folder)) return false;
+  for (const TJournalFile& file : Journal.Files)
+    if (Exists(Staging + file.RelativePath) && !MoveIn(file)) return false;  // absent: moved in before the cut
+  FlushTouchedFolders();
+  Journal.State = TJournalState::Committed;
+  return WriteJournal(JournalPath, Journal);
+}
+
+// Every folder that a move of a journal file touches, whichever way it went.
+void TInstallTransaction::FlushTouchedFolders() const {
+  std::set<std::string> folders{Installation, Staging, Aside};
+  for (const TJournalFile& file : Journal.Files)
+    for (const std::string& base : {Installation, Staging, Aside})
+      folders.insert(ExtractFilePath(base + file.RelativePath));
+  for (const std::string& folder : folders)
+    if (DirectoryExists(folder)) FlushFolder(folder);
+}
+
+void TInstallTransaction::RemoveLeftovers() {
+  RemoveTree(Staging);
+  RemoveTree(Aside);
+  DeleteFile(JournalScratchPath(JournalPath));
+  FlushFolder(Installation);
+}
+
+std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder) {
+  TInstallTransaction install(InstallationFolder);
+  std::optional<TJournal> journal;
+  try {
+    journal = ReadJournal(install.JournalPath);
+  } catch (const EJournalUnreadable&) {
+    return {install.JournalPath};
+  }
+  if (!journal) {
+    install.RemoveLeftovers();
+    return {};
+  }
+  install.Journal = *journal;
+  if (install.Journal.State == TJournalState::Committed || (install.AllStagedAndWhole() && install.RollForward())) {
+    install.Finish();
+    return {};
+  }
+  install.RollBack();
+  return install.Unrestored;
+}

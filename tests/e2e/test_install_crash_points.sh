@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The updater killed at every step of an install's commit (each folder creation, flush, rename
+# and removal, natively; a sample of them under Wine) and at sampled steps of its staging:
+# after the next start the installation is wholly the old one or wholly the new one, byte for
+# byte, with no leftover file.
+set -euo pipefail
+command -v strace >/dev/null || { echo "strace is not installed"; exit 77; }
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+
+e2e_publish_page "$(e2e_today)"
+# velanto.exe and docs/lisez-moi.txt come first; two files replace old ones, two are new.
+e2e_publish_archive data/a.bin=3000 data/b.bin=5000 neu/c.bin=100 d.bin=7000
+mkdir -p "$E2E_INSTALL/data"
+echo "ancien a" >"$E2E_INSTALL/data/a.bin"
+echo "ancien b" >"$E2E_INSTALL/data/b.bin"
+echo "à garder" >"$E2E_INSTALL/garder.txt"
+cp -a "$E2E_INSTALL" "$E2E_WORK/old-install"
+cp -a "$E2E_INSTALL" "$E2E_WORK/new-install"
+unzip -o -q "$E2E_WORK/site/rv/velanto-as.zip" -d "$E2E_WORK/new-install"
+old=$(e2e_install_tree "$E2E_WORK/old-install")
+new=$(e2e_install_tree "$E2E_WORK/new-install")
+e2e_serve || e2e_fail "the update server did not start"
+
+# The process whose system calls are counted: the updater natively; under Wine the prefix's
+# wineserver, which makes the renames, flushes and removals of its programs (killing it ends them).
+traced_pid() {
+  if [ "$E2E_FLAVOUR" = native ]; then echo "$E2E_UPDATER_PID"; return; fi
+  local dir pid
+  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep -x wineserver); do
+    [ "$(readlink "/proc/$pid/cwd")" = "$dir" ] && { echo "$pid"; return; }
+  done
+}
+
+stop_everything() {
+  kill -9 "$E2E_UPDATER_PID" 2>/dev/null || true
+  [ "$E2E_FLAVOUR" != wine ] || /usr/lib/wine/wineserver -k 2>/dev/null || true
+  e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
+  local pid
+  for pid in $(e2e_installed_target_pids); do kill -9 "$pid" 2>/dev/null || true; done
+}
+
+# One run killed at the N-th call of SYSCALL; prints "killed" or, when the run got through, "done".
+run_killed_at() {
+  local syscall=$1 n=$2 outcome=killed i
+  rm -rf "$E2E_INSTALL" && cp -a "$E2E_WORK/old-install" "$E2E_INSTALL"
+  e2e_start_updater
+  strace -f -b execve -p "$(traced_pid)" -o /dev/null -e trace="$syscall" \
+    -e inject="$syscall":signal=SIGKILL:when="$n" 2>/dev/null &
+  local tracer=$!
+  sleep 0.5
+  e2e_click_update
+  for i in $(seq $((E2E_TIMEOUT * 10))); do
+    e2e_running "$E2E_UPDATER_PID" || break
+    if e2e_log_has "dialog message $E2E_FINAL" || e2e_log_has "dialog message $E2E_ROLLED_BACK"; then
+      outcome=done
+      break
+    fi
+    sleep 0.1
+  done
+  kill "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
+  stop_everything
+  echo "$outcome"
+}
+
+check_after_restart() {
+  local label=$1 tree
+  e2e_start_updater  # what was cut short is settled before the window shows
+  stop_everything
+  tree=$(e2e_install_tree)
+  [ "$tree" = "$old" ] || [ "$tree" = "$new" ] \
+    || e2e_fail "$label: neither old nor new: $(diff <(echo "$new") <(echo "$tree"))"
+  [ "$tree" = "$new" ] && echo new || echo old
+}
+
+# Natively every call of each kind, until a run gets through; under Wine a sample.
+if [ "$E2E_FLAVOUR" = native ]; then
+  plan=("mkdir:1-" "fsync:1-" "rename:1-" "unlink:1-" "rmdir:1-" "write:5,40,120,400")
+else
+  plan=("rename:1,3,5,8" "fsync:2,6,12" "unlink:1,3")
+fi
+runs=0
+for entry in "${plan[@]}"; do
+  syscall=${entry%%:*} points=${entry#*:}
+  if [ "$points" = "1-" ]; then points=$(seq -s, 1 200); fi
+  IFS=, read -ra ns <<<"$points"
+  for n in "${ns[@]}"; do
+    outcome=$(run_killed_at "$syscall" "$n")
+    result=$(check_after_restart "$syscall #$n")
+    runs=$((runs + 1))
+    e2e_note "$syscall #$n: $outcome, then $result"
+    [ "$outcome" = done ] && break
+  done
+done
+e2e_note "$runs runs"
+echo "PASS"

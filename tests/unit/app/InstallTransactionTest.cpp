@@ -1,0 +1,180 @@
+// The install as one transaction: commit, way back, and what a start finds after a cut at any moment.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/InstallTransaction.h"
+#include "archive/Crc32.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using TFiles = std::map<std::string, std::string>;  // relative path ("/" form) -> bytes
+
+std::string Native(std::string Path) {
+  for (char& c : Path)
+    if (c == '/') c = PathDelim;
+  return Path;
+}
+
+// Every file below Folder with its bytes, and every folder (marked by a trailing "/").
+TFiles Snapshot(const std::string& Folder) {
+  std::vector<TTreeEntry> entries;
+  EXPECT_TRUE(ListFolderTree(Folder, entries));
+  TFiles files;
+  for (const TTreeEntry& entry : entries) {
+    std::string key = entry.RelativePath;
+    for (char& c : key)
+      if (c == PathDelim) c = '/';
+    files[entry.IsFolder ? key + "/" : key] =
+        entry.IsFolder ? "" : test::TempDir::Read(IncludeTrailingPathDelimiter(Folder) + entry.RelativePath);
+  }
+  return files;
+}
+
+class InstallTransactionTest : public ::testing::Test {
+protected:
+  InstallTransactionTest() : Install(Temp.Path()) {
+    Old = {{"velanto.exe", "old program"}, {"data/a.bin", "old a"}, {"data/b.bin", "old b"}, {"maj.exe", "updater"}};
+    New = {{"velanto.exe", "new program!"},
+           {"data/a.bin", "new a"},
+           {"data/c.bin", "new c"},
+           {"extra/deep/d.txt", "new d"}};
+    for (const auto& [name, bytes] : Old) Temp.Write(Native(name), bytes);
+  }
+  void Stage() {
+    ASSERT_TRUE(Install.BeginStaging());
+    for (const auto& [name, bytes] : New) Temp.Write(Native("maj.staging/" + name), bytes);
+  }
+  TFiles Merged() const {
+    TFiles merged = Old;
+    for (const auto& [name, bytes] : New) merged[name] = bytes;
+    merged["data/"] = merged["extra/"] = merged["extra/deep/"] = "";
+    return merged;
+  }
+  TFiles OldTree() const {
+    TFiles old = Old;
+    old["data/"] = "";
+    return old;
+  }
+  TJournalFile Entry(const std::string& Name, bool ReplacesOld) const {
+    const std::string& bytes = New.at(Name);
+    return {Native(Name), ReplacesOld, int64_t(bytes.size()), ~Crc32Update(0xFFFFFFFF, bytes.data(), bytes.size())};
+  }
+  TJournal PreparedJournal() const {
+    TJournal journal;
+    journal.NewFolders = {"extra", Native("extra/deep")};
+    journal.Files = {Entry("velanto.exe", true), Entry("data/a.bin", true), Entry("data/c.bin", false),
+                     Entry("extra/deep/d.txt", false)};
+    return journal;
+  }
+
+  test::TempDir Temp;
+  TInstallTransaction Install;
+  TFiles Old, New;
+};
+
+TEST_F(InstallTransactionTest, CommitThenFinishLeavesExactlyTheNewInstallation) {
+  Stage();
+  ASSERT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+  Install.Finish();
+  EXPECT_EQ(Snapshot(Temp.Path()), Merged());
+}
+
+TEST_F(InstallTransactionTest, RollBackAfterCommitPutsBackEveryOldByteAndRemovesWhatTheReleaseAdded) {
+  Stage();
+  ASSERT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+  Install.RollBack();
+  EXPECT_TRUE(Install.Unrestored.empty());
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
+TEST_F(InstallTransactionTest, DiscardedStagingChangesNothing) {
+  Stage();
+  Install.Discard();
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
+// A folder of the installation where the release has a file: the commit cannot set it aside.
+TEST_F(InstallTransactionTest, AFileThatCannotBePlacedRollsTheWholeCommitBack) {
+  DeleteFile(Temp.Path(Native("data/b.bin")));
+  Old.erase("data/b.bin");
+  Temp.Write(Native("data/b.bin/keep.txt"), "kept");
+  Old["data/b.bin/keep.txt"] = "kept";
+  New["data/b.bin"] = "a file now";
+  Stage();
+  EXPECT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::RolledBack);
+  TFiles expected = OldTree();
+  expected["data/b.bin/"] = "";
+  EXPECT_EQ(Snapshot(Temp.Path()), expected);
+}
+
+// The states a cut can leave, each built as the commit leaves it, and what the next start makes of it.
+TEST_F(InstallTransactionTest, StartFinishesOrUndoesAnInstallCutShort) {
+  enum TWant { WantNew, WantOld };
+  const struct {
+    const char* Moment;
+    int MovedIn;        // journal files already moved in, in order
+    bool SetAsideOnly;  // the next file is set aside but not yet moved in
+    bool Torn;          // the last staged file is shorter than the journal says
+    TJournalState State;
+    TWant Want;
+  } cases[] = {
+      {"journal written, nothing moved", 0, false, false, TJournalState::Prepared, WantNew},
+      {"first old file set aside", 0, true, false, TJournalState::Prepared, WantNew},
+      {"two files moved in", 2, false, false, TJournalState::Prepared, WantNew},
+      {"two in, third set aside", 2, true, false, TJournalState::Prepared, WantNew},
+      {"all moved, not marked done", 4, false, false, TJournalState::Prepared, WantNew},
+      {"marked done", 4, false, false, TJournalState::Committed, WantNew},
+      {"a staged file torn", 1, false, true, TJournalState::Prepared, WantOld},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Moment);
+    Stage();
+    TJournal journal = PreparedJournal();
+    journal.State = c.State;
+    ASSERT_TRUE(WriteJournal(Temp.Path("maj.journal"), journal));
+    const std::string staging = StagingFolderOf(Temp.Path()), aside = Temp.Path("maj.aside") + PathDelim;
+    ForceDirectories(Temp.Path(Native("extra/deep")));
+    for (int i = 0; i < c.MovedIn + (c.SetAsideOnly ? 1 : 0); ++i) {
+      const TJournalFile& file = journal.Files[i];
+      const std::string installed = Temp.Path(file.RelativePath);
+      if (file.ReplacesOld) {
+        ForceDirectories(ExtractFilePath(aside + file.RelativePath));
+        ASSERT_TRUE(DurableRename(installed, aside + file.RelativePath));
+      }
+      if (i < c.MovedIn) {
+        ASSERT_TRUE(DurableRename(staging + file.RelativePath, installed));
+      }
+    }
+    if (c.Torn) Temp.Write(Native("maj.staging/extra/deep/d.txt"), "new");
+
+    EXPECT_TRUE(RecoverInterruptedInstall(Temp.Path()).empty());
+    EXPECT_EQ(Snapshot(Temp.Path()), c.Want == WantNew ? Merged() : OldTree());
+
+    for (const auto& [name, bytes] : Old) Temp.Write(Native(name), bytes);  // the next case starts old
+    for (const char* added : {"data/c.bin", "extra/deep/d.txt"}) DeleteFile(Temp.Path(Native(added)));
+    RemoveFolder(Temp.Path(Native("extra/deep")));
+    RemoveFolder(Temp.Path("extra"));
+  }
+}
+
+TEST_F(InstallTransactionTest, StartWithoutJournalRemovesLeftoversOnly) {
+  Stage();
+  Temp.Write(Native("maj.aside/velanto.exe"), "stale");
+  Temp.Write("maj.journal.new", "half a jour");
+  EXPECT_TRUE(RecoverInterruptedInstall(Temp.Path()).empty());
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
+TEST_F(InstallTransactionTest, StartWithAnUnreadableJournalTouchesNothingAndNamesIt) {
+  Stage();
+  Temp.Write("maj.journal", "maj-journal 1\nstate prep");
+  const TFiles before = Snapshot(Temp.Path());
+  EXPECT_EQ(RecoverInterruptedInstall(Temp.Path()), std::vector<std::string>{Temp.Path("maj.journal")});
+  EXPECT_EQ(Snapshot(Temp.Path()), before);
+}
+
+}  // namespace
