@@ -84,9 +84,9 @@ e2e_publish_page() {
 }
 
 # The release archive: the new velanto.exe (written 2 January 2026 03:04:06, mode 0750) and a
-# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored; NAME may hold folders). With
-# E2E_STREAMED set it is written as Python's zipfile writes to a pipe: data descriptors, zero
-# sizes and CRC in the local headers.
+# read-me in a folder, then the files given as NAME=SIZE (random bytes, stored; NAME may hold
+# folders). With E2E_STREAMED set it is written as Python's zipfile writes to a pipe: data
+# descriptors, zero sizes and CRC in the local headers.
 e2e_publish_archive() {
   local stage=$E2E_WORK/stage spec
   rm -rf "$stage" && mkdir -p "$stage/docs" "$E2E_WORK/site/rv"
@@ -406,6 +406,17 @@ start = at + 30 + int.from_bytes(data[at + 26:at + 28], "little") + int.from_byt
 data[start + info.compress_size // 2] ^= 0x40
 open(path, "wb").write(data)
 PY
+}
+
+# A release whose item donnees.bin fails its CRC, between velanto.exe and suite.bin, over an
+# installation whose donnees.bin says "ancien".
+e2e_publish_release_with_spoiled_item() {
+  e2e_publish_page "$(e2e_today)"
+  local size
+  size=$(stat -c %s "$E2E_NEW_TARGET")
+  e2e_publish_archive donnees.bin="$size" suite.bin="$size"
+  e2e_spoil_item donnees.bin
+  echo "ancien" >"$E2E_INSTALL/donnees.bin"
 }
 
 # A velanto.exe for this flavour that ends at once: natively it crashes, under Wine it exits 3

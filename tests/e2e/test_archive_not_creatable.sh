@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The archive file cannot be created (a folder holds its name): the failure box names the
-# path, the stopped target is not started again and the button stays disabled.
+# path, the target (stopped only once a release has arrived) keeps running and the button
+# stays disabled.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -31,7 +32,7 @@ sleep 1
 ! e2e_requested /rv/velanto-as.zip || e2e_fail "the archive was downloaded"
 ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "the sequence went on"
 ! e2e_log_has "enabled BitBtn1 1" || e2e_fail "the button was enabled again"
-[ "$E2E_FLAVOUR" = wine ] || ! e2e_running "$old_target" || e2e_fail "the target was not stopped"
-! xdotool search --name '^velanto ' >/dev/null 2>&1 || e2e_fail "a target was started"
+[ "$E2E_FLAVOUR" = wine ] || e2e_running "$old_target" || e2e_fail "the target was stopped"
+e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "the target's window is gone"
 e2e_running "$E2E_UPDATER_PID" || e2e_fail "the updater ended"
 echo "PASS"

@@ -5,11 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
-e2e_publish_page "$(e2e_today)"
-size=$(stat -c %s "$E2E_NEW_TARGET")
-e2e_publish_archive donnees.bin=$size suite.bin=$size
-e2e_spoil_item donnees.bin
-echo "ancien" >"$E2E_INSTALL/donnees.bin"
+e2e_publish_release_with_spoiled_item
 e2e_serve || e2e_fail "the update server did not start"
 e2e_start_updater
 
