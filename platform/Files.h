@@ -41,8 +41,8 @@ bool RemoveFolder(const std::string& Path);      // an empty folder only
 // folders are flushed, and the flushes themselves.
 // Moves Source onto Dest, replacing Dest, never by copying (Windows: written through).
 bool DurableRename(const std::string& Source, const std::string& Dest);
-// True while a running program holds the file so that it cannot be replaced (Windows: opened
-// without sharing, as a running executable is); never on POSIX.
+// True while a running program holds the file so that it cannot be replaced (Windows: the
+// image of a running executable); never on POSIX.
 bool FileIsInUse(const std::string& Path);
 // Writes the file's data and size to the device (a read-only file too).
 bool FlushFile(const std::string& Path);

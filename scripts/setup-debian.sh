@@ -13,7 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libfltk1.3-dev libx11-dev libxext-dev libxft-dev libxinerama-dev libxcursor-dev libxrender-dev libxfixes-dev \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   wine64 xvfb xdotool x11-utils imagemagick xauth \
-  python3 nginx-light curl \
+  python3 nginx-light curl strace \
   zip unzip libarchive-tools 7zip file zstd ziptool dpkg-dev \
   clang libclang-rt-14-dev llvm \
   locales time procps psmisc >/dev/null

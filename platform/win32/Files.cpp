@@ -112,7 +112,9 @@ bool ListInto(const std::string& Folder, const std::string& Prefix, std::vector<
 }  // namespace
 
 bool FileIsInUse(const std::string& Path) {
-  HANDLE handle = CreateFileA(Path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A running program's image refuses write access to anyone, whatever the sharing asked.
+  HANDLE handle = CreateFileA(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);
     return false;

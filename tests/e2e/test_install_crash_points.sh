@@ -4,7 +4,7 @@
 # after the next start the installation is wholly the old one or wholly the new one, byte for
 # byte, with no leftover file.
 set -euo pipefail
-command -v strace >/dev/null || { echo "strace is not installed"; exit 77; }
+command -v strace >/dev/null || { echo "strace is not installed (scripts/setup-debian.sh)"; exit 1; }
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
