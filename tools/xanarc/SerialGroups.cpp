@@ -1,30 +1,28 @@
 #include "tools/xanarc/SerialGroups.h"
 
+#include <algorithm>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/FileNameRules.h"
+
 namespace {
 
-// The folder keys along a name, its own key last. Windows ignores trailing dots and blanks of
-// a component, so they drop out, and so do components left empty (".", "a//b").
+// The folder keys along a name, its own key last, each component in the form the file system
+// compares it by; components that fold to nothing (".", "a//b") drop out.
 std::vector<std::string> PathKeys(const std::string& Name) {
   std::vector<std::string> keys;
-  std::string key, component;
-  auto endComponent = [&] {
-    component.erase(component.find_last_not_of(". ") + 1);
-    if (component.empty()) return;
+  std::string key;
+  size_t start = 0;
+  while (start <= Name.size()) {
+    const size_t end = std::min(Name.find_first_of("/\\", start), Name.size());
+    const std::string component = FileNameFoldKey(Name.substr(start, end - start));
+    start = end + 1;
+    if (component.empty()) continue;
     key += (key.empty() ? "" : "/") + component;
     keys.push_back(key);
-    component.clear();
-  };
-  for (const char c : Name) {
-    if (c == '/' || c == '\\')
-      endComponent();
-    else
-      component += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
   }
-  endComponent();
   return keys;
 }
 
