@@ -1,60 +1,36 @@
-// Fetching the release's detached signature and checking the archive against the built-in key.
+// The signed build's checks: the page against the built-in key, the archive against the page.
 #include "app/ReleaseSignature.h"
 
-#include <algorithm>
-#include <optional>
+#include <limits>
 
-#include "crypto/Ed25519.h"
 #include "platform/FileStream.h"
 
-namespace {
+TReleasePageCheck UncheckedReleasePage(const TUpdateSettings& Settings) {
+  return {Settings.ReleasePublicKey.empty() ? rpNotSigned : rpUnreachable, {}};
+}
 
-// Holds at most one byte more than a signature, so that a hostile server cannot fill memory
-// and a longer reply is still seen as too long.
-class TSignatureStream : public TMemoryStream {
-public:
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    return TMemoryStream::Write(Buffer, std::min(Count, Room()));
-  }
-
-private:
-  int64_t Room() { return std::max<int64_t>(0, int64_t(sizeof(TEd25519Signature)) + 1 - Position()); }
-};
-
-std::optional<TEd25519PublicKey> KeyFromHex(const std::string& Hex) {
+TReleasePageCheck CheckReleasePage(const TUpdateSettings& Settings, std::string_view Page, TDateTime Today) {
+  if (Settings.ReleasePublicKey.empty()) return {rpNotSigned, {}};
   TEd25519PublicKey key;
-  if (Hex.size() != key.size() * 2) return std::nullopt;
-  for (size_t at = 0; at < key.size(); ++at) {
-    const std::string digits = Hex.substr(at * 2, 2);
-    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
-    key[at] = static_cast<uint8_t>(std::stoul(digits, nullptr, 16));
-  }
-  return key;
-}
-
-std::optional<TEd25519Signature> FetchSignature(TIdHTTP& Http, const std::string& Url) {
-  TSignatureStream reply;
+  if (!BytesFromHex(Settings.ReleasePublicKey, key.data(), key.size())) return {rpUnverified, {}};
   try {
-    Http.Get(Url, reply);
-  } catch (const std::exception&) {
-    return std::nullopt;
+    const TReleasePage page = ReadSignedReleasePage(Page, key);
+    return {page.Expires < Today ? rpExpired : rpVerified, page};
+  } catch (const EReleasePage&) {
+    return {rpUnverified, {}};
   }
-  TEd25519Signature signature;
-  if (reply.Size() != int64_t(signature.size())) return std::nullopt;
-  std::copy(reply.Memory(), reply.Memory() + signature.size(), signature.begin());
-  return signature;
 }
 
-}  // namespace
+int64_t ArchiveSizeLimit(const TReleasePageCheck& Check) {
+  return Check.Verdict == rpVerified ? Check.Page.ArchiveLength : std::numeric_limits<int64_t>::max();
+}
 
-bool ReleaseIsTrusted(TIdHTTP& Http, const TUpdateSettings& Settings) {
+bool ReleaseIsTrusted(const TUpdateSettings& Settings, const TReleasePageCheck& Check) {
   if (Settings.ReleasePublicKey.empty()) return true;
-  const std::optional<TEd25519PublicKey> key = KeyFromHex(Settings.ReleasePublicKey);
-  const std::optional<TEd25519Signature> signature = FetchSignature(Http, Settings.ArchiveUrl + ".sig");
-  if (!key || !signature) return false;
+  if (Check.Verdict != rpVerified) return false;
   try {
     TFileStream archive(Settings.ArchivePath, fmOpenRead | fmShareDenyWrite);
-    return Ed25519Verify(*key, *signature, archive);
+    return archive.Size() == Check.Page.ArchiveLength && Sha256Of(archive) == Check.Page.ArchiveSha256;
   } catch (const std::exception&) {
     return false;
   }

@@ -7,6 +7,7 @@
 #include "app/ExtractionQuestions.h"
 #include "app/InstallTransaction.h"
 #include "app/KillProcessByName.h"
+#include "app/ReleaseSignature.h"
 #include "app/Settings.h"
 #include "archive/Xanarc.h"
 #include "net/IdAntiFreeze.h"
@@ -55,11 +56,15 @@ public:
   void Xanarc1FileProgress(TObject* Sender, const std::string& FileName, double Progress, TXAProcessOperation Operation,
                            TXAProgressPhase ProgressPhase, bool& Cancel);
   void Button5Click(TObject* Sender);
+  // In a signed build, false (with its text, the button enabled again) unless the last version
+  // page verified and has not expired.
+  bool ReleasePageAccepted();
 
   // Formed by FormCreate, read by the version check and the update sequence.
   TUpdateSettings Settings;
   TDateTime RemoteReleaseDate = 0;
   TDateTime LocalFileDate = 0;
+  TReleasePageCheck ReleasePageCheck;
   TDateTime TransferStartTime = 0;
   // The clock of the progress handlers (tests set their own).
   std::function<TDateTime()> Clock = Now;

@@ -25,11 +25,12 @@ std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
 // How fetching the release ended; only a Ready release may touch the installation.
 enum class TFetchOutcome { Ready, Failed, Abandoned, Untrusted };
 
-// A failed transfer is reported in a box; the window closing during it abandons it.
-TFetchOutcome DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& Path) {
+// A failed transfer is reported in a box; the window closing during it abandons it. A body
+// longer than MaxSize fails before more than one buffer past it is written.
+TFetchOutcome DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::string& Path, int64_t MaxSize) {
   std::unique_ptr<TFileStream> archive = CreateArchiveFile(Path);
   try {
-    Http.Get(Url, *archive);
+    Http.Get(Url, *archive, MaxSize);
     return TFetchOutcome::Ready;
   } catch (const EIdTransferAbandoned&) {
     return TFetchOutcome::Abandoned;
@@ -44,10 +45,11 @@ TFetchOutcome DownloadArchive(TIdHTTP& Http, const std::string& Url, const std::
 }
 
 // The whole release, downloaded and (in a signed build) verified, before the target is touched.
-TFetchOutcome FetchRelease(TIdHTTP& Http, const TUpdateSettings& Settings) {
-  const TFetchOutcome downloaded = DownloadArchive(Http, Settings.ArchiveUrl, Settings.ArchivePath);
+TFetchOutcome FetchRelease(TIdHTTP& Http, const TUpdateSettings& Settings, const TReleasePageCheck& Page) {
+  const TFetchOutcome downloaded =
+      DownloadArchive(Http, Settings.ArchiveUrl, Settings.ArchivePath, ArchiveSizeLimit(Page));
   if (downloaded != TFetchOutcome::Ready) return downloaded;
-  return ReleaseIsTrusted(Http, Settings) ? TFetchOutcome::Ready : TFetchOutcome::Untrusted;
+  return ReleaseIsTrusted(Settings, Page) ? TFetchOutcome::Ready : TFetchOutcome::Untrusted;
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ void TForm1::BitBtn1Click(TObject*) {
   }
   Button5Click(this);
   Button2Click(this);
+  if (!ReleasePageAccepted()) return;
   if (!(RemoteReleaseDate > LocalFileDate)) {
     Label1->SetCaption("Aucune nouvelle version de " + name + "\r" + "n'est disponible sur internet.");
     BitBtn1->SetEnabled(true);
@@ -69,7 +72,7 @@ void TForm1::BitBtn1Click(TObject*) {
   }
 
   Label1->SetCaption("Téléchargement des mises à jour " + name + ".");
-  const TFetchOutcome fetched = FetchRelease(*IdHTTP1, Settings);
+  const TFetchOutcome fetched = FetchRelease(*IdHTTP1, Settings, ReleasePageCheck);
   if (fetched != TFetchOutcome::Ready) DeleteFile(Settings.ArchivePath);
   switch (fetched) {
     case TFetchOutcome::Ready:

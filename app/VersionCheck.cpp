@@ -9,6 +9,10 @@ namespace {
 // fill the memory.
 constexpr int64_t MaxVersionPageSize = 1 << 20;
 
+std::string NoNewVersionText(const TUpdateSettings& Settings) {
+  return "Aucune nouvelle version de " + Settings.TargetDisplayName + "\r" + "n'est disponible sur internet.";
+}
+
 std::string MissingTargetText(const TUpdateSettings& Settings) {
   return "La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName + " sur votre ordinateur.";
 }
@@ -16,17 +20,24 @@ std::string MissingTargetText(const TUpdateSettings& Settings) {
 }  // namespace
 
 void TForm1::Button5Click(TObject*) {
+  ReleasePageCheck = UncheckedReleasePage(Settings);
   {
     TMemoryStream page;
     try {
       IdHTTP1->Get(Settings.VersionPageUrl, page, MaxVersionPageSize);
     } catch (...) {
       // Network failures and any other give the same text.
-      Label1->SetCaption("Aucune nouvelle version de " + Settings.TargetDisplayName + "\r" +
-                         "n'est disponible sur internet.");
+      Label1->SetCaption(NoNewVersionText(Settings));
       return;
     }
     LoadMemoFromMemoryStream(Memo1, &page);
+    const std::string_view bytes(reinterpret_cast<const char*>(page.Memory()), static_cast<size_t>(page.Size()));
+    ReleasePageCheck = CheckReleasePage(Settings, bytes, Date());
+  }
+  // A signed build takes nothing from a page that did not verify, not even "0".
+  if (ReleasePageCheck.Verdict != rpNotSigned) {
+    if (ReleasePageCheck.Verdict == rpVerified) RemoteReleaseDate = ReleasePageCheck.Page.ReleaseDate;
+    return;
   }
   const std::string firstLine = Memo1->Lines()[0];
   if (firstLine == "0" || firstLine.empty()) {
@@ -35,6 +46,27 @@ void TForm1::Button5Click(TObject*) {
     return;
   }
   RemoteReleaseDate = StrToDate(firstLine);
+}
+
+bool TForm1::ReleasePageAccepted() {
+  const std::string& name = Settings.TargetDisplayName;
+  switch (ReleasePageCheck.Verdict) {
+    case rpNotSigned:
+    case rpVerified:
+      return true;
+    case rpUnreachable:
+      // Not the date of an earlier check: only a page verified now may start an update.
+      Label1->SetCaption(NoNewVersionText(Settings));
+      break;
+    case rpUnverified:
+      Label1->SetCaption("La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.");
+      break;
+    case rpExpired:
+      Label1->SetCaption("Les informations de mise à jour de " + name + " ont expiré.\rRien n'a été installé.");
+      break;
+  }
+  BitBtn1->SetEnabled(true);
+  return false;
 }
 
 void TForm1::Button2Click(TObject*) {

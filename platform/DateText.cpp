@@ -184,6 +184,23 @@ TDateTime StrToDate(const std::string& S) { return StrToDate(S, FormatSettings()
 
 TDateTime StrToDate(const std::string& S, const TFormatSettings& Settings, int ThisYear) {
   TDateTime result;
-  if (!ScanDate(S, Settings, ThisYear, result)) throw EConvertError("'" + S + "' n'est pas une date correcte");
+  if (!ScanDate(S, Settings, ThisYear, result) && !TryIsoStrToDate(S, result))
+    throw EConvertError("'" + S + "' n'est pas une date correcte");
   return result;
+}
+
+bool TryIsoStrToDate(const std::string& S, TDateTime& Result) {
+  static const std::string Shape = "dddd-dd-dd";
+  if (S.size() != Shape.size()) return false;
+  for (size_t i = 0; i < S.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(S[i]));
+    if (Shape[i] == 'd' ? !digit : S[i] != '-') return false;
+  }
+  return TryEncodeDate(std::stoi(S.substr(0, 4)), std::stoi(S.substr(5, 2)), std::stoi(S.substr(8, 2)), Result);
+}
+
+std::string DateToIsoStr(TDateTime Value) {
+  int year, month, day;
+  DecodeDate(Value, year, month, day);
+  return Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2);
 }

@@ -65,6 +65,46 @@ INSTANTIATE_TEST_SUITE_P(Table, DateTextRefuse,
                                          "19/06/2024//", "31/02/2024", "29/02/2023", "00/06/2024", "19/13/2024",
                                          "19-06-2024", "<html><head>", "19/06/12345", "19\t/06/2024", "19/06/10000"));
 
+// Where the short format does not read a text, the ISO form still does; what it read stays.
+TEST(DateTextIso, ReadWhereTheShortFormatFails) {
+  const TFormatSettings dayFirstDashes{"dd-MM-yyyy", '-'};
+  const struct {
+    const char* Text;
+    const TFormatSettings* Settings;
+    TDateTime Expected;
+  } cases[] = {
+      {"2026-12-13", &French, Day(2026, 12, 13)},
+      {"2026-12-13", &American, Day(2026, 12, 13)},
+      {"2026-12-05", &German, Day(2026, 12, 5)},
+      {"2026-12-05", &dayFirstDashes, Day(2026, 12, 5)},
+      {"0001-01-01", &French, Day(1, 1, 1)},
+      {"2024-02-29", &American, Day(2024, 2, 29)},
+      {"05-12-2026", &dayFirstDashes, Day(2026, 12, 5)},  // the short format first
+      {"05-06-19", &Iso, Day(2005, 6, 19)},               // as before: a two-digit year first
+      {"2026-12-05", &Iso, Day(2026, 12, 5)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToDate(c.Text, *c.Settings, 2024), c.Expected) << c.Text;
+}
+
+TEST(DateTextIso, OnlyTheExactFormIsRead) {
+  for (const char* text : {"2024-02-30", "2023-02-29", "2024-13-01", "2024-00-10", "2024-06-00", "0000-06-19",
+                           "2024-6-19", "2024-06-1", "24-06-19x", " 2024-06-19", "2024-06-19 12:00", "2024/06/19x",
+                           "+2024-06-19", "2024-06-19\r", "2024_06_19", "20240619"}) {
+    TDateTime value = 0;
+    EXPECT_FALSE(TryIsoStrToDate(text, value)) << text;
+    EXPECT_THROW(StrToDate(text, German, 2024), EConvertError) << text;
+  }
+}
+
+TEST(DateTextIso, WritesWhatItReads) {
+  for (const TDateTime date : {Day(1, 1, 1), Day(999, 9, 9), Day(2026, 12, 13), Day(9999, 12, 31)}) {
+    TDateTime back = 0;
+    ASSERT_TRUE(TryIsoStrToDate(DateToIsoStr(date), back)) << DateToIsoStr(date);
+    EXPECT_EQ(back, date);
+  }
+  EXPECT_EQ(DateToIsoStr(Day(2005, 6, 5) + 0.75), "2005-06-05");
+}
+
 TEST(DateTextSettings, ReadsWithTheGlobalFormatSettings) {
   TFormatSettings saved = FormatSettings();
   FormatSettings() = Iso;
