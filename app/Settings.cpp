@@ -9,11 +9,11 @@ TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath) {
   const std::string server = std::string("http://") + VELANTO_UPDATE_HOST;
   TUpdateSettings s;
   s.UpdaterFolder = ExtractFilePath(ExecutablePath);
-  s.TargetExeName = "velanto.exe";
-  s.ArchiveName = "velanto-as.zip";
+  s.TargetExeName = ReleaseTargetExeName;
+  s.ArchiveName = ReleaseArchiveName;
   s.ArchivePath = s.UpdaterFolder + s.ArchiveName;
-  s.VersionPageUrl = server + "/velanto/update-as.html";
-  s.ArchiveUrl = server + "/rv/" + s.ArchiveName;
+  s.VersionPageUrl = server + VersionPagePath;
+  s.ArchiveUrl = server + ArchiveFolderPath + s.ArchiveName;
   s.TargetDisplayName = TargetDisplayNameOf(s.TargetExeName);
   s.ReleasePublicKey = VELANTO_RELEASE_PUBLIC_KEY;
   return s;

@@ -2,6 +2,12 @@
 #pragma once
 #include <string>
 
+// The names the updater asks the server for, which the publisher's tool lays out a site by.
+inline constexpr char ReleaseTargetExeName[] = "velanto.exe";
+inline constexpr char ReleaseArchiveName[] = "velanto-as.zip";
+inline constexpr char VersionPagePath[] = "/velanto/update-as.html";
+inline constexpr char ArchiveFolderPath[] = "/rv/";
+
 // The fixed names and addresses of the update, formed from the updater's executable path.
 struct TUpdateSettings {
   std::string UpdaterFolder;  // the executable's folder, ending with its delimiter

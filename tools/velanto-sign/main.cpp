@@ -1,5 +1,5 @@
 // velanto-sign: the publisher's side of signed releases. Makes the key pair whose public half is
-// built into the updater, and signs release archives with the secret half.
+// built into the updater, publishes releases signed with the secret half, and signs archives.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/velanto-sign/SecretKeyFile.h"
+#include <optional>
+#include <vector>
+
 #include "crypto/Ed25519.h"
+#include "platform/DateText.h"
 #include "platform/FileStream.h"
+#include "tools/velanto-sign/Publish.h"
+#include "tools/velanto-sign/SecretKeyFile.h"
 
 namespace {
 
@@ -23,6 +28,12 @@ int Usage() {
                "usage:\n"
                "  velanto-sign keygen SECRET_FILE      new key pair; prints the public key for\n"
                "                                       -DVELANTO_RELEASE_PUBLIC_KEY=\n"
+               "  velanto-sign publish SECRET_FILE RELEASE_DIR SITE_DIR [--expires YYYY-MM-DD]\n"
+               "                                       packs RELEASE_DIR (velanto.exe at its root) and writes\n"
+               "                                       the signed release and version page into SITE_DIR\n"
+               "  velanto-sign refresh SECRET_FILE SITE_DIR [--expires YYYY-MM-DD]\n"
+               "                                       signs SITE_DIR's version page again with a new expiry\n"
+               "                                       (default: 90 days from today)\n"
                "  velanto-sign sign SECRET_FILE ARCHIVE  writes ARCHIVE.sig\n");
   return 2;
 }
@@ -69,13 +80,37 @@ int SignArchive(const std::string& SecretPath, const std::string& ArchivePath) {
   return 0;
 }
 
+// The arguments of publish and refresh: the given number of names, then --expires DATE or nothing.
+bool ReadSiteArguments(const std::vector<std::string>& Args, size_t Names, std::optional<TDateTime>& Expires) {
+  if (Args.size() == Names) return true;
+  if (Args.size() != Names + 2 || Args[Names] != "--expires") return false;
+  TDateTime date = 0;
+  if (!TryIsoStrToDate(Args[Names + 1], date)) throw std::runtime_error("--expires wants a date YYYY-MM-DD");
+  Expires = date;
+  return true;
+}
+
+int Run(const std::vector<std::string>& Args) {
+  std::optional<TDateTime> expires;
+  const std::string command = Args.empty() ? "" : Args[0];
+  if (command == "keygen" && Args.size() == 2) return Keygen(Args[1]);
+  if (command == "sign" && Args.size() == 3) return SignArchive(Args[1], Args[2]);
+  if (command == "publish" && ReadSiteArguments(Args, 4, expires)) {
+    Publish(Args[1], Args[2], Args[3], expires);
+    return 0;
+  }
+  if (command == "refresh" && ReadSiteArguments(Args, 3, expires)) {
+    Refresh(Args[1], Args[2], expires);
+    return 0;
+  }
+  return Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 3 && std::strcmp(argv[1], "keygen") == 0) return Keygen(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "sign") == 0) return SignArchive(argv[2], argv[3]);
-    return Usage();
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "velanto-sign: %s\n", failure.what());
     return 1;

@@ -1,0 +1,111 @@
+// velanto-sign publish and refresh: the archive, its signature and the signed version page.
+#include "tools/velanto-sign/Publish.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/Settings.h"
+#include "crypto/ReleasePage.h"
+#include "platform/DateText.h"
+#include "platform/FileStream.h"
+#include "tools/velanto-sign/ReleaseZip.h"
+#include "tools/velanto-sign/SecretKeyFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int DefaultValidDays = 90;
+
+struct TSitePaths {
+  fs::path Page, Archive, ArchiveSignature;
+  explicit TSitePaths(const fs::path& Site)
+      : Page(Site / fs::path(VersionPagePath).relative_path()),
+        Archive(Site / fs::path(ArchiveFolderPath).relative_path() / ReleaseArchiveName),
+        ArchiveSignature(Archive.string() + ".sig") {}
+};
+
+std::string ReadWhole(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + Path.string());
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Written beside, then renamed over: a server reading the file sees the old one or the new one.
+void WriteReplacing(const fs::path& Path, const std::string& Content) {
+  fs::create_directories(Path.parent_path());
+  const fs::path temporary = Path.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(Content.data(), std::streamsize(Content.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+  }
+  fs::rename(temporary, Path);
+}
+
+TDateTime ExpiryOrDefault(std::optional<TDateTime> Expires) {
+  const TDateTime expires = Expires.value_or(Date() + DefaultValidDays);
+  if (expires < Date())
+    std::fprintf(stderr, "velanto-sign: warning: the page expired on %s; updaters will refuse it\n",
+                 DateToIsoStr(expires).c_str());
+  return expires;
+}
+
+TReleasePage ArchiveFacts(const fs::path& Archive) {
+  TFileStream stream(Archive.string(), fmOpenRead | fmShareDenyWrite);
+  TReleasePage page;
+  page.ArchiveLength = stream.Size();
+  page.ArchiveSha256 = Sha256Of(stream);
+  return page;
+}
+
+void WritePage(const TSitePaths& Site, const TReleasePage& Page, const TEd25519Seed& Seed) {
+  WriteReplacing(Site.Page, SignedReleasePage(Page, Seed));
+  std::printf("%s: release %s, archive of %lld bytes, expires %s\n", Site.Page.string().c_str(),
+              DateToIsoStr(Page.ReleaseDate).c_str(), static_cast<long long>(Page.ArchiveLength),
+              DateToIsoStr(Page.Expires).c_str());
+}
+
+}  // namespace
+
+void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, const std::string& SiteFolder,
+             std::optional<TDateTime> Expires) {
+  const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  const TSitePaths site(SiteFolder);
+  fs::create_directories(site.Archive.parent_path());
+  const fs::path newArchive = site.Archive.string() + ".new";
+  TReleaseZipSummary zip;
+  try {
+    zip = WriteReleaseZip(ReleaseFolder, ReleaseTargetExeName, newArchive.string());
+  } catch (...) {
+    fs::remove(newArchive);
+    throw;
+  }
+  TReleasePage page = ArchiveFacts(newArchive);
+  // The date velanto.exe will carry once extracted: a later page date would install the
+  // release again at every click.
+  page.ReleaseDate = DosDateTimeToDateTime(int32_t(zip.TargetDosDate) << 16);
+  page.Expires = ExpiryOrDefault(Expires);
+  TFileStream archive(newArchive.string(), fmOpenRead | fmShareDenyWrite);
+  const TEd25519Signature signature = Ed25519Sign(seed, archive);
+  WriteReplacing(site.ArchiveSignature, std::string(signature.begin(), signature.end()));
+  fs::rename(newArchive, site.Archive);
+  std::printf("%s: %d items\n%s\n", site.Archive.string().c_str(), zip.Items, site.ArchiveSignature.string().c_str());
+  WritePage(site, page, seed);
+}
+
+void Refresh(const std::string& SecretPath, const std::string& SiteFolder, std::optional<TDateTime> Expires) {
+  const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  const TSitePaths site(SiteFolder);
+  TReleasePage page = ReadSignedReleasePage(ReadWhole(site.Page), Ed25519PublicKey(seed));
+  const TReleasePage archive = ArchiveFacts(site.Archive);
+  if (archive.ArchiveLength != page.ArchiveLength || archive.ArchiveSha256 != page.ArchiveSha256)
+    throw std::runtime_error(site.Archive.string() + " is not the archive the page names; publish the release again");
+  page.Expires = ExpiryOrDefault(Expires);
+  WritePage(site, page, seed);
+}
