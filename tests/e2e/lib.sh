@@ -435,3 +435,62 @@ e2e_build_failing_target() {
 
 E2E_FINAL="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
 E2E_ROLLED_BACK="La nouvelle version de velanto n'a pas démarré.\rL'ancienne version a été rétablie."
+
+# velanto-sign, built natively (beside a Windows build in its own folder) for the publisher's
+# steps of the signed tests; its path in E2E_SIGN.
+e2e_build_signer() {
+  E2E_SIGN=$E2E_BUILD/tools/velanto-sign
+  [ "$E2E_FLAVOUR" = native ] && [ -x "$E2E_SIGN" ] && return 0
+  local dir=$E2E_BUILD/e2e-signer
+  E2E_SIGN=$dir/tools/velanto-sign
+  cmake -S "$E2E_SOURCE" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELANTO_TESTS=OFF -DVELANTO_BENCH=OFF \
+    >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; e2e_fail "configure $dir"; }
+  cmake --build "$dir" -j2 --target velanto-sign >"$dir.build.log" 2>&1 || { tail -40 "$dir.build.log"; e2e_fail "build velanto-sign"; }
+}
+
+# A release folder DIR holding TARGET as velanto.exe, last written at DATE (date -d), and a read-me.
+e2e_stage_release() {
+  local dir=$1 target=$2 when=$3
+  rm -rf "$dir" && mkdir -p "$dir/docs"
+  cp "$target" "$dir/velanto.exe"
+  echo "velanto $(basename "$(dirname "$target")"): lisez-moi" >"$dir/docs/lisez-moi.txt"
+  touch -d "$when" "$dir/velanto.exe"
+}
+
+# Publishes the release folder into SITE (default: the server's root) with KEY (default: the
+# publisher's test key); more arguments go to velanto-sign publish (--expires).
+e2e_publish_signed() {
+  local release=$1 site=${2:-$E2E_WORK/site} key=${3:-$E2E_PUBLISHER_KEY}
+  shift $(($# < 3 ? $# : 3))
+  "$E2E_SIGN" publish "$key" "$release" "$site" "$@" >>"$E2E_WORK/publish.out" 2>&1 || e2e_fail "publish $release"
+}
+
+# The signed updater of the signed tests: built with the publisher's test key.
+e2e_signed_setup() {
+  command -v openssl >/dev/null || { echo "openssl is not installed"; exit 77; }
+  E2E_PUBLISHER_KEY=$E2E_SOURCE/tests/fixtures/signing/publisher-test-key.pem
+  E2E_RELEASE_KEY=$(e2e_public_key_hex "$E2E_PUBLISHER_KEY")
+  E2E_UPDATER_DIR=e2e-signed-updater
+  e2e_setup "$@"
+  e2e_build_signer
+}
+
+e2e_log_count() { e2e_ui_log | grep -cxF -- "$1" || true; }
+
+# Clicks "Mise à jour" and waits until the button is enabled again.
+e2e_click_and_wait_enabled() {
+  local enabled i
+  enabled=$(e2e_log_count "enabled BitBtn1 1")
+  e2e_click_update
+  for i in $(seq $((E2E_TIMEOUT * 10))); do
+    [ "$(e2e_log_count "enabled BitBtn1 1")" -gt "$enabled" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the update button was not enabled again"
+}
+
+# The running installed target's identity: its pid natively, its window under Wine.
+e2e_target_identity() {
+  if [ "$E2E_FLAVOUR" = wine ]; then xdotool search --onlyvisible --name '^velanto [0-9.]*$' 2>/dev/null | sort | tr '\n' ' '
+  else e2e_installed_target_pids | sort | tr '\n' ' '; fi
+}

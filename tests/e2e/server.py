@@ -6,7 +6,9 @@ A missing file is answered 404 "Not Found". Faults, each for the paths given:
 --reset sends half of it and resets the connection (a socket error on the client's side);
 --cut-head sends part of the reply's head and closes; --redirect answers 302 to /elsewhere;
 --last serves the path, then stops listening (later connections are refused);
---slow sends the body in twenty parts, a quarter of a second apart.
+--slow sends the body in twenty parts, a quarter of a second apart;
+--endless-close, --endless-chunked and --endless-length send the file and then junk without end
+(up to 1 GiB or until the client leaves): ended by close, chunked, or announced as 10^12 bytes.
 Every request line is appended to --log.
 """
 import argparse
@@ -16,6 +18,9 @@ import socket
 import struct
 import sys
 import time
+
+
+ENDLESS_LIMIT = 1 << 30
 
 
 def make_handler(root, faults, log_path, state):
@@ -45,6 +50,9 @@ def make_handler(root, faults, log_path, state):
                 return
             with open(path, "rb") as f:
                 body = f.read()
+            if self.path in faults.endless_close + faults.endless_chunked + faults.endless_length:
+                self.send_endless(body)
+                return
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
             self.send_header("Content-Length", str(len(body)))
@@ -68,6 +76,27 @@ def make_handler(root, faults, log_path, state):
                 return
             self.wfile.write(body)
 
+        def send_endless(self, body):
+            chunked = self.path in faults.endless_chunked
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            elif self.path in faults.endless_length:
+                self.send_header("Content-Length", str(10**12))
+            self.end_headers()
+            self.close_connection = True
+            junk = bytes(range(256)) * 256
+            sent = 0
+            try:
+                for piece in [body] + [junk] * (ENDLESS_LIMIT // len(junk)):
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+                    sent += len(piece)
+            except OSError:
+                pass
+            with open(log_path, "a") as log:
+                log.write(f"SENT {self.path} {sent}\n")
+
         def log_message(self, *args):
             pass
 
@@ -80,7 +109,8 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--ready", required=True, help="file written once the port is bound")
-    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last", "--slow"):
+    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last", "--slow", "--endless-close",
+                  "--endless-chunked", "--endless-length"):
         parser.add_argument(fault, action="append", default=[])
     args = parser.parse_args()
     state = {"done": False}

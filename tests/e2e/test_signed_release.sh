@@ -1,82 +1,80 @@
 #!/usr/bin/env bash
-# An updater built with the publisher's key installs a release signed by it (the signature made
-# by OpenSSL) and nothing else: a flipped archive byte, a missing signature, one by another key
-# and a truncated one each leave the installation as it was, start the old target again, delete
-# the archive, say so and enable the button again.
+# An updater built with the publisher's key installs a release published by velanto-sign with
+# that key, and nothing else. A page signed by another key, without its signature line or with a
+# cut one is refused before anything is downloaded; an archive of another release or with a
+# flipped byte under the genuine page is refused after the download. Either way the old target
+# keeps running, the installation stays as it was and no archive is left. Once the genuine
+# release is installed, the next click finds no new version.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-command -v openssl >/dev/null || { echo "openssl is not installed"; exit 77; }
-publisher_key=$E2E_SOURCE/tests/fixtures/signing/publisher-test-key.pem
-E2E_RELEASE_KEY=$(e2e_public_key_hex "$publisher_key")
-E2E_UPDATER_DIR=e2e-signed-updater
-e2e_setup "$@"
+e2e_signed_setup "$@"
 
-archive=$E2E_WORK/site/rv/velanto-as.zip
+site=$E2E_WORK/site
+archive=$site/rv/velanto-as.zip
+page=$site/velanto/update-as.html
 other_key=$E2E_WORK/other-key.pem
 openssl genpkey -algorithm ed25519 -out "$other_key" 2>/dev/null
 refused="caption Label1 La mise à jour de velanto n'a pas pu être vérifiée.\rRien n'a été installé."
+e2e_stage_release "$E2E_WORK/release-1.0" "$E2E_OLD_TARGET" '2 days ago'
+e2e_stage_release "$E2E_WORK/release-2.0" "$E2E_NEW_TARGET" 'today 00:00:02'
+e2e_publish_signed "$E2E_WORK/release-1.0" "$E2E_WORK/site-1.0"
 
-sign_with() { openssl pkeyutl -sign -rawin -inkey "$1" -in "$archive" -out "$archive.sig"; }
-flip_archive_byte() {
-  python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[len(b) // 2] ^= 0x40; open(p, "wb").write(b)' "$archive"
-}
-installed_files() { (cd "$E2E_INSTALL" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
-log_count() { e2e_ui_log | grep -cxF -- "$1" || true; }
-
-e2e_publish_page "$(e2e_today)"
+e2e_publish_signed "$E2E_WORK/release-2.0"
 e2e_serve || e2e_fail "the update server did not start"
 e2e_start_target
 e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "the old target's window did not appear"
 e2e_start_updater
-installed=$(installed_files)
+installed=$(e2e_install_tree)
 
-# Each spoiled release: publish and sign it, spoil it with the given command, click, check.
+# Publishes the genuine release, spoils the site with the given command, clicks and checks.
 refused_cases=0
 expect_refused() {
-  local name=$1; shift
-  e2e_publish_archive
-  sign_with "$publisher_key"
+  local name=$1 when=$2; shift 2
+  e2e_publish_signed "$E2E_WORK/release-2.0"
   "$@"
-  local old_pids enabled
-  old_pids=$(e2e_installed_target_pids)
-  enabled=$(log_count "enabled BitBtn1 1")
+  local running
+  running=$(e2e_target_identity)
   : >"$E2E_WORK/requests.log"
-  e2e_click_update
-  local i
-  for i in $(seq $((E2E_TIMEOUT * 10))); do
-    [ "$(log_count "enabled BitBtn1 1")" -gt "$enabled" ] && break
-    sleep 0.1
-  done
+  e2e_click_and_wait_enabled
   refused_cases=$((refused_cases + 1))
-  [ "$(log_count "$refused")" = "$refused_cases" ] || e2e_fail "$name: no refusal shown"
-  [ "$(log_count "enabled BitBtn1 1")" -gt "$enabled" ] || e2e_fail "$name: the button stayed disabled"
+  [ "$(e2e_log_count "$refused")" = "$refused_cases" ] || e2e_fail "$name: no refusal shown"
   ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "$name: the installation began"
-  e2e_requested /rv/velanto-as.zip.sig || e2e_fail "$name: the signature was not asked for"
   [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$name: the archive was left"
-  [ "$(installed_files)" = "$installed" ] || e2e_fail "$name: the installation changed"
-  e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "$name: the old target no longer runs"
-  if [ "$E2E_FLAVOUR" = native ]; then
-    [ "$(e2e_installed_target_pids)" = "$old_pids" ] || e2e_fail "$name: the old target was stopped or restarted"
+  [ "$(e2e_install_tree)" = "$installed" ] || e2e_fail "$name: the installation changed"
+  [ "$(e2e_target_identity)" = "$running" ] || e2e_fail "$name: the target was stopped"
+  if [ "$when" = before-download ]; then
+    ! e2e_requested /rv/velanto-as.zip || e2e_fail "$name: the archive was downloaded"
+  else
+    e2e_requested /rv/velanto-as.zip || e2e_fail "$name: the archive was not downloaded"
   fi
   e2e_note "$name: refused"
 }
 
-expect_refused "one flipped archive byte" flip_archive_byte
-expect_refused "no signature" rm "$archive.sig"
-expect_refused "a signature by another key" sign_with "$other_key"
-expect_refused "a truncated signature" truncate -s 63 "$archive.sig"
-e2e_check e2e_log_in_order "enabled BitBtn1 0" "caption Label1 Téléchargement des mises à jour velanto." \
-  "$refused" "enabled BitBtn1 1"
+flip_archive_byte() {
+  python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[len(b) // 2] ^= 0x40; open(p, "wb").write(b)' "$archive"
+}
+expect_refused "a page signed by another key" before-download e2e_publish_signed "$E2E_WORK/release-2.0" "$site" "$other_key"
+expect_refused "a page without its signature line" before-download sed -i '$d' "$page"
+expect_refused "a cut signature" before-download truncate -s -3 "$page"
+expect_refused "an archive of another release" after-download cp "$E2E_WORK/site-1.0/rv/velanto-as.zip" "$archive"
+expect_refused "one flipped archive byte" after-download flip_archive_byte
 
-e2e_publish_archive
-sign_with "$publisher_key"
+e2e_publish_signed "$E2E_WORK/release-2.0"
 e2e_click_update
 final="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
 e2e_wait_log "dialog message $final"
 e2e_wait_window '^velanto 2\.0$' >/dev/null || e2e_fail "the new target's window did not appear"
 e2e_answer_box "dialog message $final"
 e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
+diff -r "$E2E_WORK/release-2.0/docs" "$E2E_INSTALL/docs" || e2e_fail "docs/ not installed"
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "the signed release was not installed"
-grep -qx "velanto 2.0: nouvelle version" "$E2E_INSTALL/docs/lisez-moi.txt" || e2e_fail "docs/lisez-moi.txt missing"
 [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "the archive was not deleted"
+
+# The installed velanto.exe carries the page's date: the next click finds nothing newer.
+e2e_start_updater
+: >"$E2E_WORK/requests.log"
+e2e_click_and_wait_enabled
+e2e_log_has "caption Label1 Aucune nouvelle version de velanto\rn'est disponible sur internet." \
+  || e2e_fail "the second click did not say no new version"
+! e2e_requested /rv/velanto-as.zip || e2e_fail "the second click downloaded the release again"
 echo "PASS"
