@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo: a demo installation (the updater beside a running velanto.exe 1.0), a local update
-# server offering velanto 2.0 dated today, signed with the demo's release key, and the updater's
-# window, built with that key. One click on "Mise à jour" stops velanto 1.0, checks the
-# signature, installs 2.0 and starts it.
+# server offering velanto 2.0 published by `velanto-sign publish` with the demo's release key, and
+# the updater's window, built with that key. One click on "Mise à jour" checks the signed version
+# page, downloads and checks the archive, stops velanto 1.0, installs 2.0 and starts it.
 #   DEMO_AUTO=1   click and answer by itself even when a display is available
 set -euo pipefail
 trap "exit 130" INT TERM
@@ -50,13 +50,13 @@ fi
 
 e2e_install
 say "installation laid out in $E2E_INSTALL: $(cd "$E2E_INSTALL" && echo *)"
-e2e_publish_page "$(e2e_today)"
-e2e_publish_archive
-"$sign" sign "$release_key" "$E2E_WORK/site/rv/velanto-as.zip"
+e2e_stage_release "$E2E_WORK/release-2.0" "$E2E_NEW_TARGET" 'today 00:00:02'
+say "release folder $E2E_WORK/release-2.0: $(cd "$E2E_WORK/release-2.0" && find . -type f | cut -c3- | tr '\n' ' ')"
+"$sign" publish "$release_key" "$E2E_WORK/release-2.0" "$E2E_WORK/site" | sed 's/^/demo: velanto-sign publish: /'
 e2e_serve || { say "the update server did not start"; exit 1; }
-say "update server on http://127.0.0.1:$port/ (Python http.server): version page dated $(e2e_today),"
-say "  release archive /rv/velanto-as.zip holding velanto.exe 2.0, signed by velanto-sign with"
-say "  $release_key into /rv/velanto-as.zip.sig, which the updater checks before installing"
+say "update server on http://127.0.0.1:$port/ (Python http.server) serving that site folder: the"
+say "  signed version page /velanto/update-as.html, the archive /rv/velanto-as.zip holding"
+say "  velanto.exe 2.0; the updater checks the page, then the archive's length and SHA-256"
 e2e_start_target
 e2e_wait_window '^velanto 1\.0$' >/dev/null || { say "velanto 1.0 did not start"; exit 1; }
 say "started velanto.exe 1.0 (pid $E2E_TARGET_PID)"
