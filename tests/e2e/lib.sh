@@ -494,3 +494,14 @@ e2e_target_identity() {
   if [ "$E2E_FLAVOUR" = wine ]; then xdotool search --onlyvisible --name '^velanto [0-9.]*$' 2>/dev/null | sort | tr '\n' ' '
   else e2e_installed_target_pids | sort | tr '\n' ' '; fi
 }
+
+# Serves the site, starts the installed target (its window named "velanto VERSION") and the
+# updater; what is installed and what runs then are kept in E2E_INSTALLED and E2E_RUNNING.
+e2e_start_with_target() {
+  e2e_serve || e2e_fail "the update server did not start"
+  e2e_start_target
+  e2e_wait_window "^velanto ${1//./\\.}\$" >/dev/null || e2e_fail "velanto $1 did not start"
+  e2e_start_updater
+  E2E_INSTALLED=$(e2e_install_tree)
+  E2E_RUNNING=$(e2e_target_identity)
+}

@@ -10,12 +10,7 @@ e2e_stage_release "$E2E_WORK/release-2.0" "$E2E_NEW_TARGET" 'today 00:00:02'
 e2e_publish_signed "$E2E_WORK/release-2.0" "" "" --expires "$(date -d '1 day ago' +%F)"
 grep -q "warning" "$E2E_WORK/publish.out" || e2e_fail "publishing an expired page gave no warning"
 
-e2e_serve || e2e_fail "the update server did not start"
-e2e_start_target
-e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "velanto 1.0 did not start"
-e2e_start_updater
-installed=$(e2e_install_tree)
-running=$(e2e_target_identity)
+e2e_start_with_target 1.0
 
 e2e_click_and_wait_enabled
 e2e_log_has "caption Label1 Les informations de mise à jour de velanto ont expiré.\rRien n'a été installé." \
@@ -23,8 +18,8 @@ e2e_log_has "caption Label1 Les informations de mise à jour de velanto ont expi
 ! e2e_log_has "caption Label1 Aucune nouvelle version de velanto\rn'est disponible sur internet." \
   || e2e_fail "the expired page read as no new version"
 ! e2e_requested /rv/velanto-as.zip || e2e_fail "the archive was downloaded"
-[ "$(e2e_target_identity)" = "$running" ] || e2e_fail "velanto 1.0 was stopped"
-[ "$(e2e_install_tree)" = "$installed" ] || e2e_fail "the installation changed"
+[ "$(e2e_target_identity)" = "$E2E_RUNNING" ] || e2e_fail "velanto 1.0 was stopped"
+[ "$(e2e_install_tree)" = "$E2E_INSTALLED" ] || e2e_fail "the installation changed"
 
 "$E2E_SIGN" refresh "$E2E_PUBLISHER_KEY" "$E2E_WORK/site" >>"$E2E_WORK/publish.out" 2>&1 || e2e_fail "refresh failed"
 e2e_click_update

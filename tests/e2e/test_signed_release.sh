@@ -20,11 +20,7 @@ e2e_stage_release "$E2E_WORK/release-2.0" "$E2E_NEW_TARGET" 'today 00:00:02'
 e2e_publish_signed "$E2E_WORK/release-1.0" "$E2E_WORK/site-1.0"
 
 e2e_publish_signed "$E2E_WORK/release-2.0"
-e2e_serve || e2e_fail "the update server did not start"
-e2e_start_target
-e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "the old target's window did not appear"
-e2e_start_updater
-installed=$(e2e_install_tree)
+e2e_start_with_target 1.0
 
 # Publishes the genuine release, spoils the site with the given command, clicks and checks.
 refused_cases=0
@@ -40,7 +36,7 @@ expect_refused() {
   [ "$(e2e_log_count "$refused")" = "$refused_cases" ] || e2e_fail "$name: no refusal shown"
   ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "$name: the installation began"
   [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$name: the archive was left"
-  [ "$(e2e_install_tree)" = "$installed" ] || e2e_fail "$name: the installation changed"
+  [ "$(e2e_install_tree)" = "$E2E_INSTALLED" ] || e2e_fail "$name: the installation changed"
   [ "$(e2e_target_identity)" = "$running" ] || e2e_fail "$name: the target was stopped"
   if [ "$when" = before-download ]; then
     ! e2e_requested /rv/velanto-as.zip || e2e_fail "$name: the archive was downloaded"

@@ -14,12 +14,7 @@ e2e_publish_signed "$E2E_WORK/release-1.0"
 page=$E2E_WORK/site/velanto/update-as.html
 [ "$(head -n1 "$page")" = "$(date -d '30 days ago' +%F)" ] || e2e_fail "the old page is dated $(head -n1 "$page")"
 
-e2e_serve || e2e_fail "the update server did not start"
-e2e_start_target
-e2e_wait_window '^velanto 2\.0$' >/dev/null || e2e_fail "velanto 2.0 did not start"
-e2e_start_updater
-installed=$(e2e_install_tree)
-running=$(e2e_target_identity)
+e2e_start_with_target 2.0
 
 offer() {
   local name=$1 text=$2
@@ -29,8 +24,8 @@ offer() {
   e2e_requested /velanto/update-as.html || e2e_fail "$name: the page was not asked for"
   ! e2e_requested /rv/velanto-as.zip || e2e_fail "$name: the archive was downloaded"
   ! e2e_log_has "caption Label1 Téléchargement des mises à jour velanto." || e2e_fail "$name: the update began"
-  [ "$(e2e_target_identity)" = "$running" ] || e2e_fail "$name: velanto 2.0 was stopped"
-  [ "$(e2e_install_tree)" = "$installed" ] || e2e_fail "$name: the installation changed"
+  [ "$(e2e_target_identity)" = "$E2E_RUNNING" ] || e2e_fail "$name: velanto 2.0 was stopped"
+  [ "$(e2e_install_tree)" = "$E2E_INSTALLED" ] || e2e_fail "$name: the installation changed"
   [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "$name: an archive was left"
   e2e_note "$name: $text"
 }
