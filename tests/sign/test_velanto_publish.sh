@@ -62,7 +62,7 @@ with zipfile.ZipFile(archive) as z:
     assert methods["velanto.exe"] == zipfile.ZIP_DEFLATED, methods
     assert methods["données/aléa.bin"] == zipfile.ZIP_STORED, methods
 PY
-"$xanarc" extract "$zip" unpacked -q >/dev/null || fail "xanarc cannot extract the archive"
+"$xanarc" extract "$zip" -d unpacked -qq >/dev/null || fail "xanarc cannot extract the archive"
 diff -r release unpacked || fail "xanarc extracted something else than the release"
 [ "$(stat -c %a unpacked/velanto.exe)" = 750 ] && [ "$(stat -c %Y unpacked/velanto.exe)" = $(( $(stat -c %Y release/velanto.exe) / 2 * 2 )) ] \
   || fail "velanto.exe lost its mode or time"
