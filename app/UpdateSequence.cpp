@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/ReleaseSignature.h"
+#include "app/StatusTexts.h"
 #include "app/Unit1.h"
 #include "net/IdException.h"
 #include "platform/DateTime.h"
@@ -58,15 +59,14 @@ void TForm1::BitBtn1Click(TObject*) {
   const std::string& name = Settings.TargetDisplayName;
   BitBtn1->SetEnabled(false);
   if (!FileExists(Settings.TargetPath())) {
-    Label1->SetCaption("La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName +
-                       " sur votre ordinateur.");
+    Label1->SetCaption(MissingTargetText(Settings));
     return;
   }
   Button5Click(this);
   Button2Click(this);
   if (!ReleasePageAccepted()) return;
   if (!(RemoteReleaseDate > LocalFileDate)) {
-    Label1->SetCaption("Aucune nouvelle version de " + name + "\r" + "n'est disponible sur internet.");
+    Label1->SetCaption(NoNewVersionText(Settings));
     BitBtn1->SetEnabled(true);
     return;
   }

@@ -1,4 +1,5 @@
 // Decides whether an update exists: the release date on the server against the installed file's date.
+#include "app/StatusTexts.h"
 #include "app/Unit1.h"
 #include "platform/DateText.h"
 #include "platform/Files.h"
@@ -8,14 +9,6 @@ namespace {
 // The page is a date line: anything longer is no version page, and an endless one must not
 // fill the memory.
 constexpr int64_t MaxVersionPageSize = 1 << 20;
-
-std::string NoNewVersionText(const TUpdateSettings& Settings) {
-  return "Aucune nouvelle version de " + Settings.TargetDisplayName + "\r" + "n'est disponible sur internet.";
-}
-
-std::string MissingTargetText(const TUpdateSettings& Settings) {
-  return "La mise à jour, ne trouve pas le fichier d'origine\r" + Settings.TargetExeName + " sur votre ordinateur.";
-}
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-struct TDirItem;
+#include "archive/ZipMethods.h"
 
-constexpr uint16_t MethodWinZipAes = 99;
+struct TDirItem;
 
 // The WinZip AES extra record (ID 0x9901) that an item of method 99 carries.
 struct TAesExtra {

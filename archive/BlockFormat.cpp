@@ -3,12 +3,11 @@
 
 #include "archive/Crc32.h"
 #include "archive/ItemDecoder.h"
+#include "archive/LittleEndian.h"
 #include "archive/ZlibGlue.h"
 #include "platform/Stream.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 // The header in front of the component's own block format.
 struct TBlockHeader {

@@ -46,11 +46,3 @@ std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, [[maybe_unused]
       return nullptr;
   }
 }
-
-bool IsRegisteredZipMethod(uint16_t Method) {
-  // Shrink, reduce, implode, tokenize, stored, deflate, Deflate64, DCL implode, bzip2, LZMA,
-  // CMPSC, TERSE, LZ77, old Zstandard, Zstandard, MP3, XZ, JPEG, WavPack, PPMd, WinZip AES.
-  static constexpr uint16_t Registry[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12,
-                                          14, 16, 18, 19, 20, 93, 94, 95, 96, 97, 98, 99};
-  return std::find(std::begin(Registry), std::end(Registry), Method) != std::end(Registry);
-}

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "archive/ZipMethods.h"
+
 // Takes one piece of decoded output; false stops the decoder (the output is full or refused).
 using TDecodedSink = std::function<bool(const uint8_t* Data, size_t Count)>;
 
@@ -28,23 +30,12 @@ struct TDecompressorItem {
   uint64_t UncompressedSize = 0;
 };
 
-constexpr uint16_t MethodStored = 0;
-constexpr uint16_t MethodDeflated = 8;
-constexpr uint16_t MethodDeflate64 = 9;
-constexpr uint16_t MethodBzip2 = 12;
-constexpr uint16_t MethodLzma = 14;
-constexpr uint16_t MethodZstandard = 93;
-constexpr uint16_t MethodXz = 95;
-
 // Largest piece a decompressor hands to its sink.
 constexpr size_t DecodedPieceSize = size_t(256) << 10;
 
 // The one place where a method number chooses its decompressor: none when this build cannot
 // decode the method (no library for it, or a method it never decodes).
 std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, const TDecompressorItem& Item);
-// A method of the ZIP format's registry. One without a decompressor here is data this build
-// cannot decode, never the component's own block format.
-bool IsRegisteredZipMethod(uint16_t Method);
 
 std::unique_ptr<TDecompressor> MakeStoredDecompressor();
 // None when the inflate engine cannot start.

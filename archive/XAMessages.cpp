@@ -1,76 +1,83 @@
-// The component's message texts and the native error each one belongs to.
-#include <cstddef>
+// The component's message texts and the native errors each one belongs to.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "archive/XAExcept.h"
 
 namespace {
 
-constexpr const char* MessageTable[] = {
-    "Unknown error",
-    "Index out of bounds",
-    "Invalid compression mode. Mode must be in [0-9] range",
-    "Unexpected nil pointer",
-    "Invalid size or check sum of file or unsupported compression format",
-    "File name is blank. Specify appropriate file name",
-    "File \"%s\" not found",
-    "Archive is not open",
-    "SFXStub property is not specified",
-    "Cannot create file \"%s\"",
-    "Cannot create directory \"%s\"",
-    "Internal error. Update is not started",
-    "Cannot open file \"%s\"",
-    "Cannot proceed when update is not ended. Preceding EndUpdate call is required.",
-    "Cannot delete file \"%s\"",
-    "In-memory archive can be created only",
-    "File is open in read-only mode",
-    "Invalid compressed size, rfs.size = %d, count = %d",
-    "Invalid archive file.",
-    "Cannot create output file. Probably file is locked by another process. FileName = '%s'.",
-    "Archive is open. You should close it beore performing this operation.",
-    "Unable to create directory",
-    "Cannot find Zip64 directory end record",
-    "Cannot compress file '%s'. Zip64 mode is not enabled",
-    "Cannot open archive file. Opening aborted or invalid file",
-    "Write to stream error",
-    "Cannot place SFX stub on volume. Volume size limit is too small",
-    "Archive is damaged. Open failed",
-    "MakeSFX is not allowed for splitted or spanned archives. Set SFXStub before archive "
-    "creation instead of MakeSFX",
-    "Archive already has SFX stub",
-    "Multi-volume archive is not allowed for custom stream",
-    "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods "
-    "to add files several times",
-    "Deflate64 compression method is not supported",
-    "MakeSFX error",
-};
-static_assert(std::size(MessageTable) == 34);
-
-struct TCodePair {
-  int32_t NativeError;
+// One row per error code: its text and every native error that carries it. The numbers without
+// a name belong to archive-writing operations, which this component does not have.
+struct TMessageRow {
   int32_t ErrorCode;
+  const char* Text;
+  std::initializer_list<int32_t> NativeErrors;
 };
 
-// One pair for each native error, in ascending order.
-constexpr TCodePair CodeTable[] = {
-    {0, 0},   {1, 1},   {2, 1},   {3, 1},   {4, 1},   {5, 2},   {6, 3},   {7, 1},   {8, 4},   {9, 5},
-    {10, 5},  {11, 6},  {12, 6},  {13, 7},  {14, 7},  {15, 6},  {16, 1},  {17, 8},  {18, 6},  {19, 9},
-    {20, 10}, {21, 1},  {22, 11}, {23, 9},  {24, 1},  {25, 11}, {26, 13}, {27, 14}, {28, 15}, {29, 5},
-    {30, 6},  {31, 6},  {32, 16}, {33, 12}, {34, 17}, {35, 18}, {36, 19}, {37, 20}, {38, 6},  {39, 21},
-    {40, 22}, {41, 23}, {42, 6},  {43, 23}, {44, 24}, {45, 24}, {46, 25}, {47, 26}, {48, 27}, {49, 28},
-    {50, 29}, {51, 30}, {52, 31}, {53, 6},  {54, 6},  {55, 32}, {56, 33},
+constexpr TMessageRow Messages[] = {
+    {0, "Unknown error", {0}},
+    {1,
+     "Index out of bounds",
+     {neItemStoreIndex, neItemCopyIndex, neItemAccessIndex, neItemDeleteIndex, 7, neDecodeIndex, 21, 24}},
+    {2, "Invalid compression mode. Mode must be in [0-9] range", {neCompressionMode}},
+    {3, "Unexpected nil pointer", {6}},
+    {4, "Invalid size or check sum of file or unsupported compression format", {neBadItemData}},
+    {5, "File name is blank. Specify appropriate file name", {neReopenBlankName, neOpenBlankName, neInMemoryBlankName}},
+    {6, "File \"%s\" not found", {11, neArchiveNotFound, 15, 18, 30, 31, 38, 42, 53, 54}},
+    {7, "Archive is not open", {neNotOpen, 14}},
+    {8, "SFXStub property is not specified", {17}},
+    {9, "Cannot create file \"%s\"", {neCannotCreateFile, 23}},
+    {10, "Cannot create directory \"%s\"", {neCannotCreateDir}},
+    {11, "Internal error. Update is not started", {22, 25}},
+    {12, "Cannot open file \"%s\"", {33}},
+    {13, "Cannot proceed when update is not ended. Preceding EndUpdate call is required.", {neUpdatePending}},
+    {14, "Cannot delete file \"%s\"", {27}},
+    {15, "In-memory archive can be created only", {neInMemoryCreateOnly}},
+    {16, "File is open in read-only mode", {32}},
+    {17, "Invalid compressed size, rfs.size = %d, count = %d", {34}},
+    {18, "Invalid archive file.", {neNoLocalHeader}},
+    {19, "Cannot create output file. Probably file is locked by another process. FileName = '%s'.", {36}},
+    {20, "Archive is open. You should close it beore performing this operation.", {37}},
+    {21, "Unable to create directory", {39}},
+    {22, "Cannot find Zip64 directory end record", {neZip64EndMissing}},
+    {23, "Cannot compress file '%s'. Zip64 mode is not enabled", {41, 43}},
+    {24, "Cannot open archive file. Opening aborted or invalid file", {neSpannedEndMissing, neVolumeCancelled}},
+    {25, "Write to stream error", {46}},
+    {26, "Cannot place SFX stub on volume. Volume size limit is too small", {47}},
+    {27, "Archive is damaged. Open failed", {neDamagedArchive}},
+    {28,
+     "MakeSFX is not allowed for splitted or spanned archives. Set SFXStub before archive creation instead of "
+     "MakeSFX",
+     {49}},
+    {29, "Archive already has SFX stub", {50}},
+    {30, "Multi-volume archive is not allowed for custom stream", {51}},
+    {31,
+     "Multi-spanned archive is not allowed for modification. Use BeginUpdate/EndUpdate methods to add files "
+     "several times",
+     {52}},
+    {32, "Deflate64 compression method is not supported", {neDeflate64}},
+    {33, "MakeSFX error", {56}},
 };
-static_assert(std::size(CodeTable) == 57);
+
+constexpr bool RowsFollowTheirCodes() {
+  int32_t expected = 0;
+  for (const TMessageRow& row : Messages)
+    if (row.ErrorCode != expected++) return false;
+  return true;
+}
+static_assert(RowsFollowTheirCodes(), "a message row stands at its error code");
 
 }  // namespace
 
 const char* XAMessageText(int32_t ErrorCode) {
-  if (ErrorCode < 0 || ErrorCode >= static_cast<int32_t>(std::size(MessageTable))) return MessageTable[0];
-  return MessageTable[ErrorCode];
+  if (ErrorCode < 0 || ErrorCode >= static_cast<int32_t>(std::size(Messages))) return Messages[0].Text;
+  return Messages[ErrorCode].Text;
 }
 
 int32_t XAErrorCodeOf(int32_t NativeError) {
-  for (const TCodePair& pair : CodeTable)
-    if (pair.NativeError == NativeError) return pair.ErrorCode;
+  for (const TMessageRow& row : Messages)
+    if (std::find(row.NativeErrors.begin(), row.NativeErrors.end(), NativeError) != row.NativeErrors.end())
+      return row.ErrorCode;
   return 0;
 }

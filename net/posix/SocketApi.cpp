@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "net/ResolveIPv4.h"
+
 namespace socketapi {
 
 void Startup() {}
@@ -20,17 +22,7 @@ bool IsInterrupted(int Error) { return Error == EINTR; }
 bool IsWouldBlock(int Error) { return Error == EAGAIN || Error == EWOULDBLOCK; }
 std::string ErrorText(int Error) { return std::strerror(Error); }
 
-bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
-  Address.Host = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-  Address.Port = htons(Port);
-  freeaddrinfo(found);
-  return true;
-}
+bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) { return ResolveIPv4(Host, Port, Address); }
 
 SocketHandle OpenStream() { return socket(AF_INET, SOCK_STREAM, IPPROTO_TCP); }
 

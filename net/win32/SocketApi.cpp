@@ -4,6 +4,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include "net/ResolveIPv4.h"
+
 namespace socketapi {
 
 namespace {
@@ -32,17 +34,7 @@ std::string ErrorText(int Error) {
   return text;
 }
 
-bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(Host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
-  Address.Host = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-  Address.Port = htons(Port);
-  freeaddrinfo(found);
-  return true;
-}
+bool Resolve(const std::string& Host, uint16_t Port, TAddress& Address) { return ResolveIPv4(Host, Port, Address); }
 
 SocketHandle OpenStream() { return static_cast<SocketHandle>(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)); }
 
