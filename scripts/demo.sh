@@ -61,7 +61,7 @@ e2e_start_target
 e2e_wait_window '^velanto 1\.0$' >/dev/null || { say "velanto 1.0 did not start"; exit 1; }
 say "started velanto.exe 1.0 (pid $E2E_TARGET_PID)"
 e2e_start_updater
-say "started the updater (pid $E2E_UPDATER_PID) with LC_TIME=$E2E_LOCALE, so it reads the date as $(e2e_today)"
+say "started the updater (pid $E2E_UPDATER_PID) with LC_TIME=$E2E_LOCALE"
 
 final="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
 if [ -n "$auto" ]; then
