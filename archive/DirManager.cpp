@@ -29,32 +29,6 @@ void ApplyZip64Extra(TDirItem& Item, const std::vector<uint8_t>& Data) {
   Item.HasZip64Field = true;
 }
 
-// Reads the extra field of an entry; records longer than the field are cut to it, and a last
-// header that does not fit is skipped, so nothing is taken from outside the entry.
-void ReadExtraField(TStreamReader& In, TDirItem& Item) {
-  Item.HasZip64Field = false;
-  int64_t consumed = 0;
-  while (consumed < Item.ExtraLen) {
-    const int64_t left = Item.ExtraLen - consumed;
-    if (left < 4) {
-      uint8_t rest[4];
-      In.Read(rest, left);
-      return;
-    }
-    uint8_t header[4];
-    In.Read(header, 4);
-    consumed += 4;
-    TExtraField field;
-    field.FieldId = Get16(header);
-    field.FieldSize = uint16_t(std::min<int64_t>(Get16(header + 2), Item.ExtraLen - consumed));
-    field.FieldData.resize(field.FieldSize);
-    In.Read(field.FieldData.data(), field.FieldSize);
-    consumed += field.FieldSize;
-    if (field.FieldId == Zip64ExtraId) ApplyZip64Extra(Item, field.FieldData);
-    Item.Extras.push_back(std::move(field));
-  }
-}
-
 // Whether the ZIP64 end record's signature is at Position; an offset past the end is a read error.
 bool ReadZip64EndRecord(TStream& Stream, int64_t Position, TZip64EndRecord& Record) {
   uint8_t image[TZip64EndRecord::Size];
@@ -72,6 +46,22 @@ std::string ReadText(TStreamReader& In, size_t Length) {
 }
 
 }  // namespace
+
+void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length) {
+  Item.HasZip64Field = false;
+  size_t consumed = 0;
+  while (Length - consumed >= 4) {
+    TExtraField field;
+    field.FieldId = Get16(Data + consumed);
+    const size_t announced = Get16(Data + consumed + 2);
+    consumed += 4;
+    field.FieldSize = uint16_t(std::min(announced, Length - consumed));
+    field.FieldData.assign(Data + consumed, Data + consumed + field.FieldSize);
+    consumed += field.FieldSize;
+    if (field.FieldId == Zip64ExtraId) ApplyZip64Extra(Item, field.FieldData);
+    Item.Extras.push_back(std::move(field));
+  }
+}
 
 TXADirManager::TXADirManager(TXAVolumeSource& AVolumes) : Volumes(AVolumes) { ResetDirectory(); }
 
@@ -117,6 +107,7 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
   TXAVolumeNumberInfo volume;
   ResetDirectory();
   StubSize = 0;
+  OffsetsCountTheStub = true;
   DirectoryStart = 0;
   RebuiltFromLocalHeaders = false;
   const bool singleVolume = Settings.SingleVolume;
@@ -142,12 +133,17 @@ void TXADirManager::ReadDirectory(const TXADirSettings& Settings) {
     if (IsZip64) p -= TZip64Locator::Size;
   }
   if (IsZip64) {
+    // The record may carry extensible data, so the directory ends where the record is found.
     // Behind a stub that the locator's offset leaves out, the record is right before the locator.
-    const bool found = p > TZip64EndRecord::Size &&
-                       (ReadZip64EndRecord(Stream(), int64_t(Zip64Locator.EndRecordOffset), Zip64EndRecord) ||
-                        ReadZip64EndRecord(Stream(), p - TZip64EndRecord::Size, Zip64EndRecord));
-    if (!found) throw EXAException(neZip64EndMissing, nullptr);
-    p -= TZip64EndRecord::Size;
+    const int64_t recorded = int64_t(Zip64Locator.EndRecordOffset);
+    const int64_t beforeLocator = p - TZip64EndRecord::Size;
+    if (p <= TZip64EndRecord::Size) throw EXAException(neZip64EndMissing, nullptr);
+    if (ReadZip64EndRecord(Stream(), recorded, Zip64EndRecord) && recorded <= beforeLocator)
+      p = recorded;
+    else if (ReadZip64EndRecord(Stream(), beforeLocator, Zip64EndRecord))
+      p = beforeLocator;
+    else
+      throw EXAException(neZip64EndMissing, nullptr);
   }
 
   int64_t firstVolume, lastVolume;
@@ -188,7 +184,8 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   const int64_t room = startInside ? in->Remaining() / TDirItem::ImageSize : 0;
   Items.SetCount(0);
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
-  std::string raw;  // one buffer for every entry's name bytes
+  std::string raw;             // one buffer for every entry's name bytes
+  std::vector<uint8_t> extra;  // and one for their extra fields
   for (int64_t i = 0; i < int64_t(Count); ++i) {
     if (!singleVolume && in->Remaining() < TDirItem::ImageSize) {
       Volume.SetNumber(Volume.Number + 1);
@@ -204,8 +201,10 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
     item.ParseImage(image);
     raw.resize(item.NameLen);
     in->Read(raw.data(), item.NameLen);
-    ReadExtraField(*in, item);
-    item.StoredName = item.NameLen > 0 ? EntryName(raw, item, oemNames) : std::string();
+    extra.resize(item.ExtraLen);
+    in->Read(extra.data(), item.ExtraLen);
+    ParseExtraField(item, extra.data(), extra.size());
+    SetEntryName(item, raw, oemNames);
     item.ItemComment = ReadText(*in, item.CommentLen);
   }
 }

@@ -74,6 +74,7 @@ public:
   // the archive is damaged, and items may be missing.
   bool RebuiltFromLocalHeaders = false;
   int64_t StubSize = 0;
+  bool OffsetsCountTheStub = true;  // set by DetectStubSize
   bool IsZip64 = false;
   bool WriteAborted = false;
   int64_t DirectoryStart = 0;
@@ -89,6 +90,12 @@ private:
 // The name rule: text before the first NUL (at most 999 bytes), code-page conversion, "\" to "/".
 // Utf8 is true for names flagged UTF-8 (bit 11) or carried by a matching Unicode Path extra.
 std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8);
-// The name of an entry from its raw name bytes, its flags and its extra records: a matching
-// Unicode Path extra record (0x7075, version 1) replaces the raw name.
-std::string EntryName(const std::string& Raw, const TDirItem& Item, bool OemFileNames);
+// Sets the entry's StoredName and NameCut from its raw name bytes, its flags and its extra
+// records: a matching Unicode Path extra record (0x7075, version 1) replaces the raw name.
+void SetEntryName(TDirItem& Item, const std::string& Raw, bool OemFileNames);
+// Reads an extra field into the item's Extras and its ZIP64 values. Records longer than the
+// field are cut to it, and a last header that does not fit is skipped.
+void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length);
+// An item as a local header and its extra field describe it, for a directory rebuilt from local
+// headers or compared with one; its sizes are the ZIP64 ones where the header saturates them.
+TDirItem LocalHeaderItem(const TLocalHeader& Header, const std::string& Extra);

@@ -21,10 +21,6 @@ namespace {
 constexpr uint32_t UnixFileTypeMask = 0170000;
 constexpr uint32_t UnixRegularFile = 0100000;
 
-bool IsFolderItem(const TDirItem& Item) {
-  return (Item.ExternalAttr & faDirectory) != 0 || (!Item.StoredName.empty() && Item.StoredName.back() == '/');
-}
-
 bool MadeOnUnix(const TDirItem& Item) { return (Item.MadeByVersion >> 8) == 3; }
 
 // The Unix mode of the high 16 bits counts for a regular file made on Unix (or one whose mode
@@ -157,13 +153,15 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   DoExtractFile(name, fileAttr, item.ItemComment);
   const bool storedName = name == ToPathDelim(Name);
   if (IsFullPath(name)) baseFolder.clear();
-  if (storedName && IsUnsafeStoredName(name)) throw EXAException(neCannotCreateFile, {baseFolder + name}, this);
+  // A name cut to its first bytes would put the item elsewhere, or onto another item.
+  if (storedName && (item.NameCut || IsUnsafeStoredName(name)))
+    throw EXAException(neCannotCreateFile, {baseFolder + name}, this);
 
   if (Options.CreateDirs)
     CreateFolder(*this, baseFolder + ExtractFilePath(name));
   else
     name = ExtractFileName(name);
-  if (IsFolderItem(item)) return;
+  if (item.IsFolder()) return;
 
   std::string path = baseFolder + name;
   const uint32_t existing = EntryAttr(path);

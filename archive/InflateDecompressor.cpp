@@ -10,8 +10,8 @@
 namespace {
 
 // The raw deflate data of an item, read as a zlib stream behind a made-up header, its Adler-32
-// left unchecked: the stream then ends only after four more bytes, so data that go on past the
-// deflate end within the item fail it.
+// left unchecked: up to four bytes after the deflate end are taken as that check value, and data
+// that go on past them within the item fail it. The deflate data must reach their end.
 class TInflateDecompressor final : public TDecompressor {
 public:
   explicit TInflateDecompressor(std::unique_ptr<TItemInflater> AEngine) : Engine(std::move(AEngine)) {
@@ -19,20 +19,41 @@ public:
   }
 
   bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) override {
-    try {
+    return Guarded([&] {
       if (!HeaderTaken && !TakeHeader()) return false;
+      if (Ended) return Count == 0;
       Engine->SetInput(Data, Count);
-      return Pump(Sink);
+      return Pump(Sink) && (!Ended || Engine->InputLeft() == 0);
+    });
+  }
+
+  // A ZIP item's deflate data end before the zlib stream does, whose check value they lack.
+  // Four made-up bytes end the stream only when the deflate data have reached their end: data
+  // cut inside their last block take at least one bit of them, and then the check value no
+  // longer fits. Output from them is output the item does not hold.
+  bool Finish(const TDecodedSink&) override {
+    // An item without any data bytes is empty, whatever its method.
+    if (Ended || !HeaderTaken) return true;
+    static constexpr uint8_t CheckValueRoom[4] = {};
+    const TDecodedSink refuse = [](const uint8_t*, size_t) { return false; };
+    return Guarded([&] {
+      Engine->SetInput(CheckValueRoom, sizeof CheckValueRoom);
+      return Pump(refuse) && Ended;
+    });
+  }
+
+private:
+  // Runs Step; when it raises, the engine is ended first.
+  template <typename TStep>
+  bool Guarded(TStep Step) {
+    try {
+      return Step();
     } catch (...) {
       if (Engine->End() < 0) throw EDecompressionError("error");
       throw;
     }
   }
 
-  // A ZIP item's deflate data never reach the stream's end: its size alone ends it.
-  bool Finish(const TDecodedSink&) override { return true; }
-
-private:
   bool TakeHeader() {
     static constexpr uint8_t Header[] = {0x78, 0x01};
     Engine->SetInput(Header, sizeof Header);
@@ -46,10 +67,11 @@ private:
       Out.Clear();
       const size_t inBefore = Engine->InputLeft();
       const int status = Engine->Inflate(Out);
-      if (status != Z_OK && status != Z_BUF_ERROR) return false;
+      if (status != Z_OK && status != Z_BUF_ERROR && status != Z_STREAM_END) return false;
       const size_t produced = Out.Size();
       if (produced > 0 && !Sink(Out.Data(), produced)) return false;
-      if (Engine->InputLeft() == 0 && Out.Free() > 0) return true;
+      Ended = status == Z_STREAM_END;
+      if (Ended || (Engine->InputLeft() == 0 && Out.Free() > 0)) return true;
       // An engine that neither takes nor gives would be called for ever.
       if (produced == 0 && Engine->InputLeft() == inBefore) return false;
     }
@@ -58,6 +80,7 @@ private:
   std::unique_ptr<TItemInflater> Engine;
   TByteBuffer Out;
   bool HeaderTaken = false;
+  bool Ended = false;
 };
 
 }  // namespace

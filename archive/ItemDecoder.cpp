@@ -35,6 +35,7 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
   TXAVolumeNumberInfo volume = ItemVolume(*this, entry);
   OpenVolume(volume);
+  if (!VolumeHasItsOwnFile(volume)) throw EXAException(neBadItemData, this);
   TStream& archive = CurrentVolume();
   // An offset no stream can reach reads as a header cut short.
   const uint64_t offset = entry.LocalHeaderOffset();
@@ -44,6 +45,14 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   EXAException failure(neBadItemData, this);
   failure.Reason = Output.WriteFailure();
   throw failure;
+}
+
+// The overlap check sorts items by the volumes their entries name. Two volume numbers that
+// resolve to one file would let entries of both read the same bytes unchecked: only the items of
+// the volume a file was first read as (the directory's, for its file) are read from it.
+bool TXABaseArchiver::VolumeHasItsOwnFile(const TXAVolumeNumberInfo& Volume) {
+  if (FSpanningMode == smNone) return true;
+  return FVolumeFiles.try_emplace(FCurrentVolumeName, Volume.Number).first->second == Volume.Number;
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {
@@ -69,7 +78,7 @@ TItemDecoder::TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream&
 
 bool TItemDecoder::Decode() {
   uint8_t header[TLocalHeader::Size];
-  Input().ReadBuffer(header, sizeof header);
+  if (Input().Read(header, sizeof header) != sizeof header) throw EXAException(neBadItemData, &Archiver);
   Local.Parse(header);
   Input().Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
 

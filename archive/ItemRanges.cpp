@@ -8,9 +8,6 @@
 
 namespace {
 
-// Folder entries keep offsets that a stub may have left unshifted; only their own checks count.
-bool HoldsData(const TDirItem& Item) { return (Item.ExternalAttr & 0x10) == 0; }
-
 uint64_t SaturatingSum(uint64_t A, uint64_t B) { return B > UINT64_MAX - A ? UINT64_MAX : A + B; }
 
 }  // namespace
@@ -19,7 +16,6 @@ TItemRanges::TItemRanges(const TXADirArray& Items, bool AIsZip64, bool ASingleVo
     : IsZip64(AIsZip64), SingleVolume(ASingleVolume), DirectoryStart(ADirectoryStart) {
   for (int32_t i = 0; i < Items.Count(); ++i) {
     const TDirItem& item = Items.ItemPtr(i);
-    if (!HoldsData(item)) continue;
     const uint64_t header = item.LocalHeaderOffset();
     // The local header's name and extra field may differ from the directory's: count neither.
     const uint64_t end = SaturatingSum(SaturatingSum(header, TLocalHeader::Size), item.CompressedSize());
@@ -34,7 +30,7 @@ bool TItemRanges::IsClear(const TDirItem& Item, int64_t DataStart, int64_t DataS
   if (DataStart < 0 || DataSize < 0) return false;
   const TRange key{VolumeOf(Item), Item.LocalHeaderOffset(), 0};
   const auto [first, last] = std::equal_range(Ranges.begin(), Ranges.end(), key, Before);
-  if (last - first != (HoldsData(Item) ? 1 : 0)) return false;
+  if (last - first != 1) return false;
   if (first != Ranges.begin() && std::prev(first)->Volume == key.Volume && std::prev(first)->Reach > key.Header)
     return false;
   uint64_t limit = UINT64_MAX;

@@ -70,13 +70,22 @@ std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8) 
   return name;
 }
 
-std::string EntryName(const std::string& Raw, const TDirItem& Item, bool OemFileNames) {
+void SetEntryName(TDirItem& Item, const std::string& Raw, bool OemFileNames) {
+  Item.StoredName.clear();
+  Item.NameCut = false;
+  if (Raw.empty()) return;
+  std::string unicodePath;
+  bool fromExtra = false;
   for (const TExtraField& extra : Item.Extras) {
     const std::vector<uint8_t>& d = extra.FieldData;
     if (extra.FieldId != UnicodePathExtraId || d.size() < 5 || d[0] != 1) continue;
     if (Get32(d.data() + 1) != RawCrc(Raw)) continue;
-    return ApplyNameRule(std::string(d.begin() + 5, d.end()), OemFileNames, true);
+    unicodePath.assign(d.begin() + 5, d.end());
+    fromExtra = true;
+    break;
   }
-  const bool utf8 = (Item.GeneralFlags & Utf8NameFlag) != 0 || UnixUtf8Name(Raw, Item);
-  return ApplyNameRule(Raw, OemFileNames, utf8);
+  const std::string& text = fromExtra ? unicodePath : Raw;
+  const bool utf8 = fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 || UnixUtf8Name(Raw, Item);
+  Item.StoredName = ApplyNameRule(text, OemFileNames, utf8);
+  Item.NameCut = std::min(text.find('\0'), text.size()) > MaxNameBytes;
 }

@@ -42,6 +42,8 @@ void TXABaseArchiver::OpenExistingArchive() {
     throw EXAException(neDamagedArchive, this);
   }
   FDirectory->ReadDirectory(DirSettings());
+  // The file the directory was read from is the volume it was read as, for every reader alike.
+  if (FSpanningMode != smNone) FVolumeFiles.emplace(FCurrentVolumeName, FVolumeInfo.Number);
 }
 
 void TXABaseArchiver::OpenSelfExtracting() {

@@ -110,6 +110,8 @@ struct TDirItem {
   uint32_t Zip64StartDisk = 0;
   // Set by the repair scan when the item defers its sizes to a data descriptor it cannot find.
   bool SizesUnknown = false;
+  // The stored name was longer than StoredName may be, which holds its start only.
+  bool NameCut = false;
   // Writer side; zero or empty after reading.
   uint8_t IsNewItem = 0;
   TStream* SourceStream = nullptr;
@@ -126,6 +128,12 @@ struct TDirItem {
   uint64_t CompressedSize() const { return PackedSize == 0xFFFFFFFF ? Zip64PackedSize : PackedSize; }
   uint64_t LocalHeaderOffset() const { return HeaderOffset == 0xFFFFFFFF ? Zip64HeaderOffset : HeaderOffset; }
   bool IsEncrypted() const { return (GeneralFlags & 1) != 0; }
+  // A slash ends a folder's name. The folder attribute alone makes a folder only of an entry
+  // without data: one that carries data is a file, written and checked like any other.
+  bool IsFolder() const {
+    if (!StoredName.empty() && StoredName.back() == '/') return true;
+    return (ExternalAttr & 0x10) != 0 && UncompressedSize() == 0 && CompressedSize() == 0;
+  }
   // DOS date in the high 16 bits, time in the low 16.
   int32_t DosDateTime() const { return static_cast<int32_t>((uint32_t(LastModDate) << 16) | LastModTime); }
 };

@@ -1,5 +1,4 @@
 // Rebuilding a directory from the local headers when the central directory is missing or broken.
-#include <algorithm>
 #include <string>
 
 #include "archive/DirManager.h"
@@ -14,7 +13,6 @@ constexpr int64_t ScanWindow = 65535;
 constexpr int64_t DescriptorSize = 16;
 constexpr uint16_t MaxRecoveredExtraLen = 260;
 constexpr uint16_t DataDescriptorFlag = 0x0008;
-constexpr uint16_t Utf8NameFlag = 0x0800;
 
 int64_t LocalHeaderAt(TForwardScanner& Scanner, int64_t Size, int64_t From) {
   const int64_t q = Scanner.Find(From);
@@ -26,7 +24,18 @@ bool DataDescriptorAt(TForwardScanner& Scanner, int64_t Size, int64_t From, uint
   return q >= 0 && Size - q >= DescriptorSize && Scanner.ReadAt(q, Descriptor, DescriptorSize);
 }
 
-TDirItem ItemFromLocalHeader(const TLocalHeader& Header, int64_t Position) {
+void SetHeaderOffset(TDirItem& Item, int64_t Position) {
+  if (Position < 0xFFFFFFFF) {
+    Item.HeaderOffset = uint32_t(Position);
+    return;
+  }
+  Item.HeaderOffset = 0xFFFFFFFF;
+  Item.Zip64HeaderOffset = uint64_t(Position);
+}
+
+}  // namespace
+
+TDirItem LocalHeaderItem(const TLocalHeader& Header, const std::string& Extra) {
   TDirItem item;
   item.HeaderSignature = Header.Signature;
   item.MadeByVersion = Header.NeededVersion;
@@ -40,13 +49,9 @@ TDirItem ItemFromLocalHeader(const TLocalHeader& Header, int64_t Position) {
   item.UnpackedSize = Header.UnpackedSize;
   item.NameLen = Header.NameLen;
   item.ExtraLen = Header.ExtraLen;
-  const bool emptyFile = Header.UnpackedSize == 0 && (Header.GeneralFlags & DataDescriptorFlag) == 0;
-  item.ExternalAttr = emptyFile ? 0x10 : 0x20;
-  item.HeaderOffset = uint32_t(Position);
+  ParseExtraField(item, reinterpret_cast<const uint8_t*>(Extra.data()), Extra.size());
   return item;
 }
-
-}  // namespace
 
 int64_t TXADirManager::FindLocalHeader(int64_t From) {
   TForwardScanner scanner(Stream(), SigLocalHeader, ScanWindow);
@@ -58,27 +63,35 @@ bool TXADirManager::FindDataDescriptor(int64_t From, uint8_t (&Descriptor)[16]) 
   return DataDescriptorAt(scanner, Stream().Size(), From, Descriptor);
 }
 
+// Every header whose name and extra field can be read becomes an item, also one whose data run
+// past the end: a cut archive lists its cut item, which then fails. A header inside the data of
+// an item that lies whole in the file (a stored archive, say) belongs to those data, not to the
+// archive.
 void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
   TStream& s = Stream();
   TForwardScanner headers(s, SigLocalHeader, ScanWindow);
   TForwardScanner descriptors(s, SigDataDescriptor, ScanWindow);
   const int64_t size = s.Size();
-  int64_t q = LocalHeaderAt(headers, size, 0);
-  if (q < 0) throw EXAException(neNoLocalHeader, nullptr);
-  for (; q >= 0; q = LocalHeaderAt(headers, size, q + 4)) {
+  int64_t wholeDataEnd = 0;
+  for (int64_t q = LocalHeaderAt(headers, size, 0); q >= 0; q = LocalHeaderAt(headers, size, q + 4)) {
+    if (q < wholeDataEnd) continue;
     uint8_t image[TLocalHeader::Size];
     if (!headers.ReadAt(q, image, TLocalHeader::Size)) throw EReadError("Stream read error");
     TLocalHeader header;
     header.Parse(image);
-    if (int64_t(header.PackedSize) >= size || header.ExtraLen > MaxRecoveredExtraLen) continue;
+    const int64_t nameStart = q + TLocalHeader::Size;
+    const int64_t dataStart = nameStart + header.NameLen + header.ExtraLen;
+    if (header.ExtraLen > MaxRecoveredExtraLen || dataStart > size) continue;
 
-    TDirItem item = ItemFromLocalHeader(header, q);
-    const int64_t nameLen = std::min<int64_t>(header.NameLen, 999);
-    if (nameLen > 0 && size - (q + TLocalHeader::Size) >= nameLen) {
-      std::string raw(size_t(nameLen), '\0');
-      if (!headers.ReadAt(q + TLocalHeader::Size, raw.data(), nameLen)) throw EReadError("Stream read error");
-      item.StoredName = ApplyNameRule(raw, OemFileNames, (header.GeneralFlags & Utf8NameFlag) != 0);
-    }
+    std::string raw(header.NameLen, '\0');
+    std::string extra(header.ExtraLen, '\0');
+    if (!headers.ReadAt(nameStart, raw.data(), header.NameLen) ||
+        !headers.ReadAt(nameStart + header.NameLen, extra.data(), header.ExtraLen))
+      throw EReadError("Stream read error");
+    TDirItem item = LocalHeaderItem(header, extra);
+    SetEntryName(item, raw, OemFileNames);
+    item.ExternalAttr = !item.StoredName.empty() && item.StoredName.back() == '/' ? 0x10 : 0x20;
+    SetHeaderOffset(item, q);
     uint8_t descriptor[DescriptorSize];
     if ((header.GeneralFlags & DataDescriptorFlag) != 0) {
       item.SizesUnknown = !DataDescriptorAt(descriptors, size, q, descriptor);
@@ -88,8 +101,12 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
         item.UnpackedSize = Get32(descriptor + 12);
       }
     }
+    const uint64_t packed = item.CompressedSize();
+    if (!item.SizesUnknown && packed <= uint64_t(size - dataStart)) wholeDataEnd = dataStart + int64_t(packed);
     const int32_t index = Items.Count();
     Items.SetCount(index + 1);
     Items.ItemPtr(index) = std::move(item);
   }
+  // Nothing that can be read as an item: no archive at all, rather than an empty one.
+  if (Items.Count() == 0) throw EXAException(neNoLocalHeader, nullptr);
 }

@@ -14,17 +14,19 @@ constexpr uint16_t FlagDataDescriptor = 1 << 3;
 bool NoDataFields(uint32_t Crc, uint32_t Packed, uint32_t Unpacked) { return Crc == 0 && Packed == 0 && Unpacked == 0; }
 
 // A streamed item's local header carries zero CRC and sizes (they follow its data), and every
-// empty item or folder has the same ones: then the name's length must also agree.
-bool SameData(const TLocalHeader& Header, const TDirItem& Item) {
-  const bool same = Header.DataCrc == Item.DataCrc && Header.PackedSize == Item.PackedSize &&
-                    Header.UnpackedSize == Item.UnpackedSize;
-  const bool streamed = (Header.GeneralFlags & FlagDataDescriptor) != 0 &&
-                        NoDataFields(Header.DataCrc, Header.PackedSize, Header.UnpackedSize);
+// empty item or folder has the same ones: then the name's length must also agree. Sizes the
+// header saturates are read from its ZIP64 record.
+bool SameData(const TDirItem& Local, const TDirItem& Item) {
+  const bool same = Local.DataCrc == Item.DataCrc && Local.CompressedSize() == Item.CompressedSize() &&
+                    Local.UncompressedSize() == Item.UncompressedSize();
+  const bool noData = NoDataFields(Local.DataCrc, Local.PackedSize, Local.UnpackedSize);
+  const bool streamed = (Local.GeneralFlags & FlagDataDescriptor) != 0 && noData;
   if (!same && !streamed) return false;
-  return Header.NameLen == Item.NameLen || !NoDataFields(Header.DataCrc, Header.PackedSize, Header.UnpackedSize);
+  return Local.NameLen == Item.NameLen || !noData;
 }
 
-// Whether a whole local header, name included, at Position describes the same data as Item.
+// Whether a whole local header, name and extra field included, at Position describes the same
+// data as Item.
 bool LocalHeaderMatches(TStream& Stream, int64_t Position, const TDirItem& Item) {
   const int64_t size = Stream.Size();
   if (Position < 0 || size - Position < TLocalHeader::Size) return false;
@@ -33,10 +35,14 @@ bool LocalHeaderMatches(TStream& Stream, int64_t Position, const TDirItem& Item)
   if (Stream.Read(image, TLocalHeader::Size) != TLocalHeader::Size) return false;
   TLocalHeader header;
   header.Parse(image);
-  if (size - Position - TLocalHeader::Size < header.NameLen) return false;
-  return header.Signature == SigLocalHeader && header.NeededVersion == Item.NeededVersion &&
-         header.CompressionMethod == Item.CompressionMethod && header.LastModTime == Item.LastModTime &&
-         header.LastModDate == Item.LastModDate && SameData(header, Item);
+  if (header.Signature != SigLocalHeader) return false;
+  if (size - Position - TLocalHeader::Size < int64_t(header.NameLen) + header.ExtraLen) return false;
+  std::string extra(header.ExtraLen, '\0');
+  Stream.SetPosition(Position + TLocalHeader::Size + header.NameLen);
+  if (Stream.Read(extra.data(), header.ExtraLen) != header.ExtraLen) return false;
+  const TDirItem local = LocalHeaderItem(header, extra);
+  return local.NeededVersion == Item.NeededVersion && local.CompressionMethod == Item.CompressionMethod &&
+         local.LastModTime == Item.LastModTime && local.LastModDate == Item.LastModDate && SameData(local, Item);
 }
 
 // Where the archive proper begins when its offsets stand: at its first local header, which need
@@ -57,21 +63,23 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
   }
   const TDirItem& first = Items.ItemPtr(0);
   const int64_t saved = Stream().Position();
-  const uint64_t size = uint64_t(Stream().Size());
+  // Local headers lie before the directory: an archive in the comment is no part of this one.
+  const uint64_t limit = uint64_t(DirectoryStart > 0 ? DirectoryStart : Stream().Size());
   const uint64_t recorded = first.LocalHeaderOffset();
-  if (recorded < size && LocalHeaderMatches(Stream(), int64_t(recorded), first)) {
+  if (recorded < limit && LocalHeaderMatches(Stream(), int64_t(recorded), first)) {
     StubSize = FirstLocalHeader(Items);
     Stream().SetPosition(saved);
     return;
   }
   TForwardScanner scanner(Stream(), SigLocalHeader, StubScanWindow);
   uint64_t start = recorded;
-  while (start < size) {
+  while (start < limit) {
     const int64_t q = scanner.Find(int64_t(start));
-    if (q < 0) break;
+    if (q < 0 || uint64_t(q) >= limit) break;
     if (LocalHeaderMatches(Stream(), q, first)) {
       // The stub is what the offsets leave out, so item 0 need not be the first local header.
       StubSize = q - int64_t(recorded);
+      OffsetsCountTheStub = false;
       break;
     }
     start = uint64_t(q) + 1;
@@ -79,19 +87,16 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
   Stream().SetPosition(saved);
 }
 
-bool TXADirManager::OffsetsAreAbsolute() const {
-  for (int32_t i = 0; i < Items.Count(); ++i) {
-    const TDirItem& item = Items.ItemPtr(i);
-    if (item.PackedSize != 0) return item.LocalHeaderOffset() >= uint64_t(StubSize);
-  }
-  return true;
-}
+// Offsets count the stub unless item 0's local header was found only further on. Comparing an
+// offset with the stub's length instead takes a short stub before folders and empty items for
+// absolute offsets.
+bool TXADirManager::OffsetsAreAbsolute() const { return OffsetsCountTheStub; }
 
-// Offsets moved past 32 bits go to the item's ZIP64 value, as a saturated one is read from there.
+// Folder entries move too: `test` reads their local headers. Offsets moved past 32 bits go to
+// the item's ZIP64 value, as a saturated one is read from there.
 void TXADirManager::ApplyStubSize() {
   for (int32_t i = 0; i < Items.Count(); ++i) {
     TDirItem& item = Items.ItemPtr(i);
-    if ((item.ExternalAttr & 0x10) != 0) continue;
     const uint64_t moved = item.LocalHeaderOffset() + uint64_t(StubSize);
     if (item.HeaderOffset != 0xFFFFFFFF && moved < 0xFFFFFFFF) {
       item.HeaderOffset = uint32_t(moved);

@@ -165,6 +165,7 @@ void TXABaseArchiver::CloseArchive() {
   }
   FArchiveStream.reset();
   FDirectory.reset();
+  FVolumeFiles.clear();
 }
 
 void TXABaseArchiver::SetInMemory(bool Value) {

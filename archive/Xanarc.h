@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -208,6 +209,8 @@ protected:
   // Makes Volume the current volume; for a single file only opens FileName when no stream is
   // open. False when the current volume stays the same file.
   bool OpenVolume(TXAVolumeNumberInfo& Volume);
+  // Whether the current volume's file is Volume's alone, as far as items have been read.
+  bool VolumeHasItsOwnFile(const TXAVolumeNumberInfo& Volume);
   TStream& CurrentVolume() override;
   bool SwitchVolume(TXAVolumeNumberInfo& Volume) override { return OpenVolume(Volume); }
   // The settings the directory reads now.
@@ -242,6 +245,8 @@ protected:
   int32_t FBatchDepth = 0;
   std::string FCurrentVolumeName;
   TXAVolumeNumberInfo FVolumeInfo;
+  // For each volume file read, the volume number it was first read as.
+  std::map<std::string, int32_t> FVolumeFiles;
   uint16_t FStreamOpenMode = 0;
   uint16_t FNewItemMethod = 0xFFFF;
   TRunState Run;

@@ -27,8 +27,9 @@ inline uint32_t Crc(const std::string& data) {
   return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
 }
 
-// Raw deflate data (no zlib header or check value), as a ZIP item holds it.
-inline std::string RawDeflate(const std::string& data, int level = 6) {
+// Raw deflate data (no zlib header or check value), as a ZIP item holds it. With Z_SYNC_FLUSH as
+// the flush, the data end at a byte border without their last block.
+inline std::string RawDeflate(const std::string& data, int level = 6, int flush = Z_FINISH) {
   z_stream zs{};
   deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&zs, uLong(data.size())) + 16, '\0');
@@ -36,7 +37,7 @@ inline std::string RawDeflate(const std::string& data, int level = 6) {
   zs.avail_in = uInt(data.size());
   zs.next_out = reinterpret_cast<Bytef*>(out.data());
   zs.avail_out = uInt(out.size());
-  deflate(&zs, Z_FINISH);
+  deflate(&zs, flush);
   out.resize(zs.total_out);
   deflateEnd(&zs);
   return out;
@@ -67,6 +68,9 @@ struct ZipEntry {
   // data descriptor (with or without its signature) after the data.
   bool Streamed = false;
   bool DescriptorSignature = true;
+  // Local sizes saturated, with both in a local ZIP64 record (zip -fz, Python's force_zip64).
+  bool LocalZip64Sizes = false;
+  uint16_t StartDisk = 0;  // the central entry's disk number
 };
 
 class ZipBuilder {
@@ -79,6 +83,8 @@ public:
   // Indexes into Entries in the order of the central directory; empty: the local order.
   std::vector<size_t> CentralOrder;
   std::vector<ZipEntry> Entries;
+  uint16_t ThisDisk = 0;        // the end record's disk fields (a claimed multi-disk archive)
+  std::string Zip64Extensible;  // extensible data of the ZIP64 end record
 
   ZipEntry& Add(const std::string& name, const std::string& data, uint16_t method = 8) {
     ZipEntry e;
@@ -104,10 +110,10 @@ public:
     for (size_t i : order) AppendCentral(central, Entries[i], offsets[i]);
     const uint64_t dirOffset = out.size() - base;
     out += central;
-    if (Zip64) AppendZip64End(out, order.size(), central.size(), dirOffset, out.size() - base);
+    if (Zip64) AppendZip64End(out, order.size(), central.size(), dirOffset, out.size() - base, Zip64Extensible);
     Put32(out, 0x06054B50);
-    Put16(out, 0);
-    Put16(out, 0);
+    Put16(out, ThisDisk);
+    Put16(out, ThisDisk);
     Put16(out, Zip64 ? 0xFFFF : uint16_t(order.size()));
     Put16(out, Zip64 ? 0xFFFF : uint16_t(order.size()));
     Put32(out, Zip64 ? 0xFFFFFFFF : uint32_t(central.size()));
@@ -136,13 +142,20 @@ private:
     Put16(out, e.Method);
     Put16(out, e.Time);
     Put16(out, e.Date);
+    std::string extra = e.LocalExtra;
+    if (e.LocalZip64Sizes) {
+      Put16(extra, 0x0001);
+      Put16(extra, 16);
+      Put64(extra, e.Streamed ? 0 : e.Data.size());
+      Put64(extra, e.Streamed ? 0 : packed.size());
+    }
     Put32(out, e.Streamed ? 0 : crc);
-    Put32(out, e.Streamed ? 0 : uint32_t(packed.size()));
-    Put32(out, e.Streamed ? 0 : uint32_t(e.Data.size()));
+    Put32(out, e.LocalZip64Sizes ? 0xFFFFFFFF : e.Streamed ? 0 : uint32_t(packed.size()));
+    Put32(out, e.LocalZip64Sizes ? 0xFFFFFFFF : e.Streamed ? 0 : uint32_t(e.Data.size()));
     Put16(out, uint16_t(e.Name.size()));
-    Put16(out, uint16_t(e.LocalExtra.size()));
+    Put16(out, uint16_t(extra.size()));
     out += e.Name;
-    out += e.LocalExtra;
+    out += extra;
     out += packed;
     if (!e.Streamed) return;
     if (e.DescriptorSignature) Put32(out, 0x08074B50);
@@ -172,7 +185,7 @@ private:
     Put16(central, uint16_t(e.Name.size()));
     Put16(central, uint16_t(extra.size()));
     Put16(central, uint16_t(e.Comment.size()));
-    Put16(central, 0);
+    Put16(central, e.StartDisk);
     Put16(central, 0);
     Put32(central, e.ExternalAttr);
     Put32(central, e.OverrideOffset ? e.CentralOffset : Zip64 ? 0xFFFFFFFF : uint32_t(offset));
@@ -182,9 +195,9 @@ private:
   }
 
   static void AppendZip64End(std::string& out, uint64_t entries, uint64_t dirSize, uint64_t dirOffset,
-                             uint64_t recordOffset) {
+                             uint64_t recordOffset, const std::string& extensible) {
     Put32(out, 0x06064B50);
-    Put64(out, 44);
+    Put64(out, 44 + extensible.size());
     Put16(out, 45);
     Put16(out, 45);
     Put32(out, 0);
@@ -193,6 +206,7 @@ private:
     Put64(out, entries);
     Put64(out, dirSize);
     Put64(out, dirOffset);
+    out += extensible;
     Put32(out, 0x07064B50);
     Put32(out, 0);
     Put64(out, recordOffset);

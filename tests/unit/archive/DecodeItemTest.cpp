@@ -98,7 +98,8 @@ TEST_F(DecodeTest, CancelFromProgressStopsWithoutError) {
   EXPECT_EQ(Archiver.OverallProgress.size(), 1u);
 }
 
-// Bytes after the end of the deflate data, inside the compressed size.
+// Bytes after the end of the deflate data, inside the compressed size: room for the check value
+// of a zlib stream, which is not checked, and nothing more.
 TEST_F(DecodeTest, BytesAfterTheDeflateData) {
   const std::string data = Text(5000);
   const std::string deflate = RawDeflate(data);
@@ -108,8 +109,8 @@ TEST_F(DecodeTest, BytesAfterTheDeflateData) {
     int32_t Error;
   } cases[] = {
       {"three stray bytes are taken as part of the check value", "abc", -1},
-      {"four bytes that are not the check value", std::string(4, '\0'), 8},
-      {"even the matching check value", BigEndian32(Adler(data)), 8},
+      {"four bytes in the place of the unchecked check value", std::string(4, '\0'), -1},
+      {"the matching check value", BigEndian32(Adler(data)), -1},
       {"more after the matching check value", BigEndian32(Adler(data)) + "xyz", 8},
       {"more after the matching check value, past a chunk border", BigEndian32(Adler(data)) + RandomBytes(1 << 20), 8},
   };
@@ -136,15 +137,41 @@ TEST_F(DecodeTest, LocalHeaderSignatureAndSizesAreNotTrusted) {
   EXPECT_EQ(Decode(), data);
 }
 
-TEST_F(DecodeTest, LocalHeaderCutShortIsAStreamReadError) {
+// A local header that cannot be read makes its item damaged, so a run goes on to the next item.
+TEST_F(DecodeTest, LocalHeaderCutShortIsDamagedData) {
   ZipBuilder zip;
   ZipEntry& e = zip.Add("a.txt", "abc", 0);
   e.OverrideOffset = true;
   std::string bytes = zip.Build();
   e.CentralOffset = uint32_t(bytes.size() - 10);  // inside the end record
   Open(zip.Build());
-  TMemoryStream out;
-  EXPECT_THROW(Archiver.DecodeItem(0, out), EReadError);
+  EXPECT_EQ(DecodeError(), 8);
+}
+
+// Deflate data must reach the end of their last block: output and CRC-32 complete do not make a
+// stream that lacks its last byte whole.
+TEST_F(DecodeTest, DeflateStreamCutBeforeItsEndFails) {
+  const std::string data = Text(5000);
+  // The data, flushed to a byte border, then an empty fixed-code last block: 0x03 0x00.
+  const std::string flushed = RawDeflate(data, 6, Z_SYNC_FLUSH);
+  struct Case {
+    const char* What;
+    std::string Packed;
+    int32_t Error;
+  } cases[] = {
+      {"whole", flushed + std::string("\x03\x00", 2), -1},
+      {"its last byte missing", flushed + "\x03", 8},
+      {"no last block", flushed, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ZipBuilder zip;
+    ZipEntry& e = zip.Add("a.txt", data, 8);
+    e.Packed = c.Packed;
+    e.UsePacked = true;
+    Open(zip.Build());
+    EXPECT_EQ(DecodeError(), c.Error);
+  }
 }
 
 TEST_F(DecodeTest, DataNeverRunIntoTheDirectory) {

@@ -376,4 +376,42 @@ TEST_F(ExtractItem, LinkedBaseFolderIsTheCallersChoice) {
 
 #endif
 
+// Names are kept to 999 bytes; an item whose name was cut there fails with the name error
+// rather than being written at the cut name: a long path would become a file one level up, and
+// two names equal in their first 999 bytes one file.
+TEST_F(ExtractItem, NamesCutAtTheLimitFailWithTheNameError) {
+  std::string deep;
+  while (deep.size() < 2008) deep += "a/";
+  deep.resize(2008);
+  std::string prefix;
+  while (prefix.size() < 994) prefix += "long-folder/";
+  prefix.resize(994);
+  const std::string names[] = {deep, prefix + "/first.txt", prefix + "/second.txt"};
+  test::ZipBuilder zip;
+  for (const std::string& name : names) zip.Add(name, "cut");
+  zip.Add(prefix + "/x", "fits");  // 996 bytes: whole
+  Open(zip);
+  RecordFailures(fxaIgnore);
+  Extract();
+  ASSERT_EQ(Events.size(), std::size(names));
+  for (const std::string& event : Events) EXPECT_EQ(event.substr(event.size() - 3), " 19");
+  for (const std::string& name : names) EXPECT_FALSE(FileExists(Out(name.substr(0, 999)))) << name.size();
+  EXPECT_EQ(Read(Out(prefix + "/x")), "fits");
+}
+
+// A local header that cannot be read fails its item, and extraction goes on to the next one.
+TEST_F(ExtractItem, UnreadableLocalHeaderFailsOnlyItsItem) {
+  test::ZipBuilder zip;
+  zip.Add("lost.txt", "lost");
+  zip.Add("after.txt", "after");
+  zip.Entries[0].OverrideOffset = true;
+  zip.Entries[0].CentralOffset = uint32_t(zip.Build().size() - 10);  // inside the end record
+  Open(zip);
+  RecordFailures(fxaIgnore);
+  Extract();
+  EXPECT_EQ(Events, std::vector<std::string>{"failure lost.txt 8"});
+  EXPECT_FALSE(FileExists(Out("lost.txt")));
+  EXPECT_EQ(Read(Out("after.txt")), "after");
+}
+
 }  // namespace
