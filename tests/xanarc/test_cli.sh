@@ -105,8 +105,8 @@ run test -q locked.zip
 [ "$out" = $'small.txt\tskipped: encrypted\n1 of 2 items verified, 1 skipped (1 for a wrong or missing password), 0 failed' ] ||
   fail "test -q keeps the lines of items not verified: '$out'"
 
-# A local header that cannot be read stops the run: the line names the item, and the items
-# not reached count as failed.
+# A local header that cannot be read fails its item, named in its line, and the run goes on to
+# the next item, as in test.
 python3 - <<'PY'
 import struct
 data = bytearray(open("mixed.zip", "rb").read())
@@ -118,7 +118,8 @@ PY
 run extract cut-header.zip -d dest4
 [ "$code" = 2 ] || fail "unreadable local header: status $code"
 [[ "$err" == "xanarc: cut-header.zip: big.txt: "* ]] || fail "unreadable local header not named: '$err'"
-[[ "$out" == "0 of 2 items extracted, 2 failed"* ]] || fail "unreadable local header summary: '$out'"
+[[ "$out" == *"1 of 2 items extracted, 1 failed" ]] && cmp -s small.txt dest4/small.txt ||
+  fail "unreadable local header summary: '$out'"
 
 [ $status = 0 ] && echo "xanarc command line: all as expected"
 exit $status

@@ -116,11 +116,13 @@ compare "extract locked.zip -p secret" extract locked.zip -d out -p secret
 compare "test locked.zip" test locked.zip
 compare "extract tree.zip '*.txt'" extract tree.zip '*.txt' -d out
 
-# The runs did what they say: items were extracted, the damaged and the unreachable ones failed.
+# The runs did what they say: items were extracted, the damaged and the unreachable ones failed,
+# and the items after an unreachable one were still extracted.
 rm -rf out; "$xanarc" extract tree.zip -d out -j 2 > /dev/null
 [ "$(find out/tree -type f | wc -l)" = 300 ] || { echo "tree.zip: not every file extracted"; exit 1; }
 status=0; "$xanarc" extract damaged.zip -d out -j 2 > /dev/null 2> err || status=$?
 [ "$status" = 2 ] && grep -q 'item13' err || { echo "damaged.zip: the damaged item did not fail"; exit 1; }
 rm -rf out; status=0; "$xanarc" extract cut.zip -d out -j 2 > /dev/null 2> err || status=$?
-[ "$status" = 2 ] && [ ! -e out/d/item39.txt ] || { echo "cut.zip: the run went past its end"; exit 1; }
+[ "$status" = 2 ] && [ ! -e out/d/item25.txt ] && [ -e out/d/item39.txt ] ||
+  { echo "cut.zip: the unreadable item did not fail alone"; exit 1; }
 echo "xanarc -j: every outcome as on one thread"
