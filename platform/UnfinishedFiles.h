@@ -20,3 +20,7 @@ void RemoveUnfinishedFiles();
 
 // The platform's removal of one file by name, safe in a signal handler.
 void RemoveFileNamed(const char* Path);
+
+// Signals that end the process unasked, a terminal closed or a reader gone from a pipe, remove
+// the unfinished files first; the process still ends by the signal, as it would have.
+void RemoveUnfinishedFilesOnHangup();

@@ -4,3 +4,6 @@
 #include "platform/UnfinishedFiles.h"
 
 void RemoveFileNamed(const char* Path) { DeleteFileA(Path); }
+
+// Windows has no hangup or broken-pipe signal: a failed write to a pipe is an error like others.
+void RemoveUnfinishedFilesOnHangup() {}

@@ -38,7 +38,8 @@ grep -q '^usage: xanarc test ARCHIVE' out.txt && grep -q -- '-p PASSWORD' out.tx
 
 # Usage errors: status 10, nothing on standard output, the command named on standard error.
 for args in "" "frobnicate a.zip" "list" "list -Z a.zip" "list a.zip -x" "test" "test a.zip -p" \
-            "extract" "extract a.zip -d" "extract a.zip --overwrite sometimes" "extract a.zip -O -d out"; do
+            "extract" "extract a.zip -d" "extract a.zip --overwrite sometimes" "extract a.zip -O -d out" \
+            "extract a.zip -j 0" "extract a.zip -j 129" "test a.zip -j 100000"; do
   # shellcheck disable=SC2086
   run $args
   [ "$code" = 10 ] && [ -z "$out" ] && [ -n "$err" ] || fail "xanarc '$args': status $code, out '$out'"

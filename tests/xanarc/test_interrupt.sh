@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SIGINT and SIGTERM end xanarc with status 80 and leave nothing half written: not the temporary
 # file of an item that replaces a file, not a new file cut short, not the copy of a piped archive.
+# A hangup, or a reader of standard output gone, ends it by that signal and leaves nothing either.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 [ "$2" = native ] || exit 77
@@ -32,15 +33,18 @@ await_file() {
   return 1
 }
 
-# label | signal | file present before the run | the file the run writes first
+# label | signal | exit status (128 + the signal's number: ended by it) | file present before the
+# run | the file the run writes first
 cases=(
-  "SIGTERM replacing a file|TERM|out/big.bin|out/~xa*.tmp"
-  "SIGINT replacing a file|INT|out/big.bin|out/~xa*.tmp"
-  "SIGINT on a new file|INT||out/big.bin"
-  "SIGTERM on a new file|TERM||out/big.bin"
+  "SIGTERM replacing a file|TERM|80|out/big.bin|out/~xa*.tmp"
+  "SIGINT replacing a file|INT|80|out/big.bin|out/~xa*.tmp"
+  "SIGINT on a new file|INT|80||out/big.bin"
+  "SIGTERM on a new file|TERM|80||out/big.bin"
+  "SIGHUP on a new file|HUP|129||out/big.bin"
+  "SIGHUP replacing a file|HUP|129|out/big.bin|out/~xa*.tmp"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r label signal existing written <<< "$row"
+  IFS='|' read -r label signal expected existing written <<< "$row"
   rm -rf out && mkdir out
   [ -z "$existing" ] || printf 'the old file\n' > "$existing"
   "$xanarc" extract big.zip -d out -j 1 > /dev/null 2>&1 &
@@ -48,7 +52,7 @@ for row in "${cases[@]}"; do
   await_file "$written" "$pid" || fail "$label: no $written was seen"
   kill -"$signal" "$pid"
   code=0; wait "$pid" || code=$?
-  [ "$code" = 80 ] || fail "$label: status $code"
+  [ "$code" = "$expected" ] || fail "$label: status $code"
   if [ -n "$existing" ]; then
     [ "$(cat "$existing")" = "the old file" ] || fail "$label: the old file was changed"
     [ "$(ls out)" = big.bin ] || fail "$label: left $(ls out)"
@@ -58,7 +62,8 @@ for row in "${cases[@]}"; do
 done
 
 # An archive still arriving through a FIFO is being copied: the copy goes too.
-for signal in INT TERM; do
+for row in INT:80 TERM:80 HUP:129; do
+  IFS=: read -r signal expected <<< "$row"
   rm -f fifo && mkfifo fifo
   "$xanarc" list fifo > /dev/null 2>&1 &
   pid=$!
@@ -68,8 +73,16 @@ for signal in INT TERM; do
   kill -"$signal" "$pid"
   code=0; wait "$pid" || code=$?
   exec 3>&-
-  [ "$code" = 80 ] && [ -z "$(ls "$TMPDIR")" ] || fail "SIG$signal while copying: status $code, left $(ls "$TMPDIR")"
+  [ "$code" = "$expected" ] && [ -z "$(ls "$TMPDIR")" ] ||
+    fail "SIG$signal while copying: status $code, left $(ls "$TMPDIR")"
 done
+
+# Items to standard output read by `head`: xanarc ends by SIGPIPE (141), as any writer to a pipe
+# does, and the copy of an archive from standard input goes with it.
+read_bytes=$( ("$xanarc" extract - -O < big.zip; echo $? > status) | head -c 10 | wc -c)
+code=$(cat status)
+[ "$read_bytes $code" = "10 141" ] && [ -z "$(ls "$TMPDIR")" ] ||
+  fail "-O into head: $read_bytes bytes read, status $code, left $(ls "$TMPDIR")"
 
 [ $status = 0 ] && echo "interrupted runs: nothing left behind"
 exit $status

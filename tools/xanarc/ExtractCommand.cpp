@@ -189,11 +189,12 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
   return verdict;
 }
 
-TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& Args, const TArchiveFile& Archive,
-                            const TItemChoice& Choice, const std::function<void(TXanarc&)>& Setup) {
+TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& Args, int Workers,
+                            const TArchiveFile& Archive, const TItemChoice& Choice,
+                            const std::function<void(TXanarc&)>& Setup) {
   const int quiet = QuietLevel(Args);
   TByteProgress progress(ChosenSize(*First, Choice));
-  std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(First), WorkerCount(Args), Setup);
+  std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(First), Workers, Setup);
   TItemClaims claims(*instances[0]);
   TOrderedReports reports(Choice.Items);
   std::vector<std::unique_ptr<TExtractWorker>> runs;
@@ -218,14 +219,17 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
 }
 
 int RunExtract(const TCommandLine& Args) {
-  const TArchiveFile archive(Args.Positional[0]);
+  // Every option is checked before an archive on standard input is copied.
   const bool toStandardOutput = Args.Has("-O");
   if (toStandardOutput && Args.Has("-d")) throw EUsageError("-O writes to standard output, not to a folder (-d)");
   const std::string destination = Args.Has("-d") ? Args.Value("-d") : "";
+  const TXAOverwriteMode overwrite = Args.Has("--overwrite") ? OverwriteModeNamed(Args.Value("--overwrite")) : omAlways;
+  const int workers = WorkerCount(Args);
+  const TArchiveFile archive(Args.Positional[0]);
   auto setup = [&](TXanarc& A) {
     A.BaseDir = destination;
     A.Password = Args.Has("-p") ? Args.Value("-p") : "";
-    A.Options.OverwriteMode = Args.Has("--overwrite") ? OverwriteModeNamed(Args.Value("--overwrite")) : omAlways;
+    A.Options.OverwriteMode = overwrite;
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
@@ -233,7 +237,7 @@ int RunExtract(const TCommandLine& Args) {
   const TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
   if (!toStandardOutput && !choice.Items.empty()) CreateDestination(destination);
   TRunVerdict verdict = toStandardOutput ? ExtractToStandardOutput(*first, archive, choice)
-                                         : ExtractToFolder(std::move(first), Args, archive, choice, setup);
+                                         : ExtractToFolder(std::move(first), Args, workers, archive, choice, setup);
   verdict.DamagedArchive = damaged;
   verdict.NoMatch = ReportNoMatch(choice, archive.Given);
   if (!toStandardOutput && QuietLevel(Args) < 2) std::printf("%s\n", verdict.Tally.Summary("extracted").c_str());
@@ -257,8 +261,8 @@ const XanarcCommandRegistration Registration{
      "  -p PASSWORD       the password of encrypted items (never asked for)\n"
      "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
      "                    newer), older (when the item is older); a file kept is a skipped item\n"
-     "  -j N              decode on N threads (default: one for each core); files, messages and\n"
-     "                    exit status are those of one thread, in archive order\n"
+     "  -j N              decode on N threads, 1 to 128 (default: one for each core); files,\n"
+     "                    messages and exit status are those of one thread, in archive order\n"
      "  -q                no lines for items written or kept; the summary stays\n"
      "  -qq               errors only\n",
      {{"-x", TOptionKind::List},

@@ -19,4 +19,5 @@ extern "C" void EndOnSignal(int) {
 void EndCleanlyOnInterrupt() {
   std::signal(SIGINT, EndOnSignal);
   std::signal(SIGTERM, EndOnSignal);
+  RemoveUnfinishedFilesOnHangup();
 }

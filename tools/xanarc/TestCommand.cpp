@@ -31,10 +31,10 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteP
 }
 
 int RunTest(const TCommandLine& Args) {
+  const int workers = WorkerCount(Args);
   const TArchiveFile archive(Args.Positional[0]);
   const bool havePassword = Args.Has("-p");
   const int quiet = QuietLevel(Args);
-  const int workers = WorkerCount(Args);
   auto setup = [&](TXanarc& A) {
     A.Password = havePassword ? Args.Value("-p") : "";
     SkipItemsWithoutPassword(A);
@@ -81,8 +81,8 @@ const XanarcCommandRegistration Registration{
      "Options:\n"
      "  -x MASK...   leave out the items these masks match (every argument up to the next option)\n"
      "  -p PASSWORD  the password of encrypted items (never asked for)\n"
-     "  -j N         decode on N threads (default: one for each core); the verdicts and the exit\n"
-     "               status are those of one thread, in archive order\n"
+     "  -j N         decode on N threads, 1 to 128 (default: one for each core); the verdicts and\n"
+     "               the exit status are those of one thread, in archive order\n"
      "  -q           only the lines of items that were not verified, and the summary\n"
      "  -qq          only those lines\n",
      {{"-x", TOptionKind::List},

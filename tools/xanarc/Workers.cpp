@@ -1,5 +1,6 @@
 #include "tools/xanarc/Workers.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "archive/DirManager.h"
@@ -8,7 +9,7 @@
 #include "tools/xanarc/SerialGroups.h"
 
 int WorkerCount(const TCommandLine& Args) {
-  if (!Args.Has("-j")) return int(std::max(1u, std::thread::hardware_concurrency()));
+  if (!Args.Has("-j")) return std::clamp(int(std::thread::hardware_concurrency()), 1, MostWorkers);
   const std::string& text = Args.Value("-j");
   size_t used = 0;
   int count = 0;
@@ -16,7 +17,8 @@ int WorkerCount(const TCommandLine& Args) {
     count = std::stoi(text, &used);
   } catch (const std::exception&) {
   }
-  if (used != text.size() || count < 1) throw EUsageError("-j needs a positive number, not " + text);
+  if (used != text.size() || count < 1 || count > MostWorkers)
+    throw EUsageError("-j needs a number from 1 to " + std::to_string(MostWorkers) + ", not " + text);
   return count;
 }
 

@@ -10,8 +10,12 @@
 
 class TXanarc;
 
+// Each worker holds the archive and a file being written open: more would only run the process
+// out of file handles, and leave files an interrupt cannot remove.
+constexpr int MostWorkers = 128;
+
 // The worker count that -j N asks for: N, or the number of cores when it is not given.
-// Raises EUsageError for anything but a positive number.
+// Raises EUsageError for anything but a number from 1 to MostWorkers.
 int WorkerCount(const TCommandLine& Args);
 
 // One component instance for each worker over one archive: First, already open, then up to
