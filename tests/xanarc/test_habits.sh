@@ -249,6 +249,14 @@ for row in "${status_cases[@]}"; do
   ucode=0; unzip -t ${options/-p/-P} "$name" > /dev/null 2>&1 || ucode=$?
   [ "$ucode" = "$expected" ] || fail "$label: unzip -t exits $ucode, $expected expected"
 done
+# A file kept as --overwrite said is an item dealt with: beside a wrong password, a warning (1),
+# as unzip -n says, not "every item skipped for its password" (82).
+cp locked.zip mixed.zip && zip -q -X mixed.zip src/b.txt
+for d in x u; do rm -rf "$d" && mkdir -p "$d/src" && printf 'mine\n' > "$d/src/b.txt"; done
+code=0; (cd x && exec "$xanarc" extract ../mixed.zip -p wrong --overwrite never > /dev/null 2>&1) || code=$?
+ucode=0; (cd u && exec unzip -n -P wrong ../mixed.zip > /dev/null 2>&1) || ucode=$?
+[ "$code" = 1 ] && [ "$ucode" = 1 ] && [ "$(tree x)" = "$(tree u)" ] ||
+  fail "a kept file and a wrong password: status $code, unzip's $ucode"
 
 # -q leaves out the lines of items that went well, -qq everything but errors, as unzip -q/-qq
 # leave out theirs.

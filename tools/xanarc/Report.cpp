@@ -65,7 +65,7 @@ int TRunVerdict::ExitStatus() const {
   if (DamagedArchive || Tally.Of(TItemOutcome::BadData) > 0) return ExitDamaged;
   if (Tally.Of(TItemOutcome::Unsupported) > 0) return ExitUnsupported;
   const int locked = Tally.Of(TItemOutcome::SkippedForPassword);
-  if (locked > 0 && Tally.Done() == 0) return ExitBadPassword;
+  if (locked > 0 && locked == Tally.Selected()) return ExitBadPassword;
   if (locked > 0 || Tally.Failed() > 0) return ExitWarning;
   return NoMatch ? ExitNoMatch : ExitOk;
 }
