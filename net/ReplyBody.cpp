@@ -10,6 +10,7 @@
 namespace {
 
 constexpr size_t MaxChunkLineLength = 4096;
+constexpr size_t MaxTrailerFields = 256;
 
 bool ContainsNoCase(const std::string& Text, const std::string& Word) {
   auto lowered = Text;
@@ -70,9 +71,10 @@ void ReadChunks(TReplyReader& Reader, const std::function<void(const char*, size
     if (size == 0) break;
     if (!CopyBytes(Reader, size, Sink) || !ReadFramingLine(Reader, line)) return;
   }
-  // Trailer fields up to the blank line.
-  while (ReadFramingLine(Reader, line) && !line.empty()) {
-  }
+  // Trailer fields up to the blank line, no more of them than a head may have: an endless
+  // trailer would hold the transfer for ever.
+  for (size_t fields = 0; ReadFramingLine(Reader, line) && !line.empty(); ++fields)
+    if (fields == MaxTrailerFields) throw EIdException("En-tête de réponse HTTP trop long.");
 }
 
 }  // namespace

@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                   std::string fields;
                                                   for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
                                                   return fields;
-                                                }()}),
+                                                }()},
+                    TBadCase{"EndlessTrailer", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n" +
+                                                   [] {
+                                                     std::string fields;
+                                                     for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
+                                                     return fields + "\r\n";
+                                                   }()}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpReplyHead, KeepsTheStatusLineAndEveryFieldValue) {
