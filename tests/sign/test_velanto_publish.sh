@@ -106,6 +106,19 @@ mkdir -p nested/velanto && cp release/velanto.exe nested/velanto/
 refused "a release folder without velanto.exe at its root" "$sign" publish key.pem nested site
 grep -q "velanto.exe" err.txt || fail "the refusal does not name velanto.exe"
 refused "refresh with another key" "$sign" refresh other.pem site
+# A publisher's slips: a link that would publish what it points to (here the secret key), a site
+# folder inside the release that the next release would carry, a file past what a ZIP holds,
+# which must be refused before it is read into memory.
+ln -s ../../key.pem release/docs/lien
+refused "a release folder holding a symbolic link" "$sign" publish key.pem release site
+grep -q "symbolic link" err.txt || fail "the refusal does not name the link"
+rm release/docs/lien
+refused "a site folder inside the release folder" "$sign" publish key.pem release release/site
+[ ! -e release/site ] || fail "the refused publish left a site folder in the release"
+truncate -s 5G release/docs/huge.bin
+refused "a file too large for the archive" bash -c 'ulimit -v 2000000; exec "$@"' - "$sign" publish key.pem release site
+grep -q "too large" err.txt || fail "the refusal does not say the file is too large"
+rm release/docs/huge.bin
 refused "a bad expiry" "$sign" publish key.pem release site --expires 31/01/2031
 cp "$page" page.good
 sed -i '1s/.*/2026-12-13/' "$page"

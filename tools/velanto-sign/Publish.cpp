@@ -1,6 +1,7 @@
 // velanto-sign publish and refresh: the archive, its signature and the signed version page.
 #include "tools/velanto-sign/Publish.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,11 +72,20 @@ void WritePage(const TSitePaths& Site, const TReleasePage& Page, const TEd25519S
               DateToIsoStr(Page.Expires).c_str());
 }
 
+// The next release would carry the site, archive and page included, into every installation.
+void RefuseSiteInsideRelease(const fs::path& ReleaseFolder, const fs::path& SiteFolder) {
+  const fs::path release = fs::weakly_canonical(ReleaseFolder), site = fs::weakly_canonical(SiteFolder);
+  if (std::mismatch(release.begin(), release.end(), site.begin(), site.end()).first == release.end())
+    throw std::runtime_error("the site folder " + SiteFolder.string() + " is inside the release folder " +
+                             ReleaseFolder.string() + ": choose one outside it");
+}
+
 }  // namespace
 
 void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, const std::string& SiteFolder,
              std::optional<TDateTime> Expires) {
   const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  RefuseSiteInsideRelease(ReleaseFolder, SiteFolder);
   const TSitePaths site(SiteFolder);
   fs::create_directories(site.Archive.parent_path());
   const fs::path newArchive = site.Archive.string() + ".new";

@@ -75,6 +75,9 @@ void SetDosTime(TEntry& Entry, time_t Modified) {
 std::vector<fs::path> EntriesBelow(const fs::path& Folder) {
   std::vector<fs::path> entries;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder)) {
+    // A link would publish whatever it points to, inside the release folder or not.
+    if (entry.is_symlink())
+      throw std::runtime_error(entry.path().string() + " is a symbolic link: put the file itself in the release");
     if (!entry.is_directory() && !entry.is_regular_file())
       throw std::runtime_error(entry.path().string() + " is neither a file nor a folder");
     entries.push_back(entry.path());
@@ -149,8 +152,11 @@ TEntry Pack(const fs::path& Folder, const fs::path& File, TZipFile& Zip) {
   const bool folder = S_ISDIR(info.st_mode);
   entry.Name = fs::relative(File, Folder).generic_string() + (folder ? "/" : "");
   if (entry.Name.size() > 0xFFFF) throw std::runtime_error("name too long: " + entry.Name);
+  const auto tooLarge = [&File] { return std::runtime_error(File.string() + " is too large for a ZIP without ZIP64"); };
+  // Before reading: the whole file is held in memory.
+  if (uint64_t(info.st_size) > ZipLimit) throw tooLarge();
   const std::string data = folder ? std::string() : ReadFile(File);
-  if (data.size() > ZipLimit) throw std::runtime_error(File.string() + " is too large for a ZIP without ZIP64");
+  if (data.size() > ZipLimit) throw tooLarge();  // grown since
   const std::string deflated = Deflated(data);
   const std::string& stored = deflated.empty() ? data : deflated;
   entry.Method = deflated.empty() ? 0 : 8;
