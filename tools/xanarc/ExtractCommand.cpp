@@ -177,15 +177,18 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
   TStandardOutputStream output;
   TRunVerdict verdict;
   for (const int32_t index : Choice.Items) {
-    const TDecodeResult result = DecodeOneItem(Archiver, index, output);
+    TDecodeResult result = DecodeOneItem(Archiver, index, output);
+    const TDirItem& item = Archiver.Directory()->Items.ItemPtr(index);
+    // The bytes still buffered are this item's: it is not done until they are written.
+    if (result.Outcome == TItemOutcome::Done && !output.Flush())
+      result = {FailureOutcome(item, 0, output.WriteFailure()), output.WriteFailure() + "; the item is not written"};
     verdict.Tally.Add(result.Outcome);
-    const std::string& name = Archiver.Directory()->Items.ItemPtr(index).StoredName;
+    const std::string& name = item.StoredName;
     if (result.Outcome == TItemOutcome::SkippedForPassword)
       std::fputs(ItemErrorText(Archive.Given, name, "wrong or missing password, item skipped").c_str(), stderr);
     else if (result.Outcome != TItemOutcome::Done)
       std::fputs(ItemErrorText(Archive.Given, name, result.Message).c_str(), stderr);
   }
-  std::fflush(stdout);
   return verdict;
 }
 

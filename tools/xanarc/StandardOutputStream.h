@@ -22,6 +22,13 @@ public:
   void SetSize(int64_t) override {}
   std::string WriteFailure() const override { return Failure; }
 
+  // Writes out what the C library still holds; false, the reason kept, when the system refuses.
+  bool Flush() {
+    if (std::fflush(stdout) == 0) return true;
+    Failure = std::strerror(errno);
+    return false;
+  }
+
 private:
   int64_t Position = 0;
   std::string Failure;
