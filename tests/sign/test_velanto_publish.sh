@@ -107,14 +107,19 @@ refused "a release folder without velanto.exe at its root" "$sign" publish key.p
 grep -q "velanto.exe" err.txt || fail "the refusal does not name velanto.exe"
 refused "refresh with another key" "$sign" refresh other.pem site
 # A publisher's slips: a link that would publish what it points to (here the secret key), a site
-# folder inside the release that the next release would carry, a file past what a ZIP holds,
-# which must be refused before it is read into memory.
+# folder inside the release that the next release would carry, a name in another encoding than
+# the UTF-8 the archive declares, a file past what a ZIP holds, refused before it is read into memory.
 ln -s ../../key.pem release/docs/lien
 refused "a release folder holding a symbolic link" "$sign" publish key.pem release site
 grep -q "symbolic link" err.txt || fail "the refusal does not name the link"
 rm release/docs/lien
 refused "a site folder inside the release folder" "$sign" publish key.pem release release/site
 [ ! -e release/site ] || fail "the refused publish left a site folder in the release"
+latin1=release/docs/$(printf 'caf\xe9.txt')
+echo latin-1 >"$latin1"
+refused "a name that is not UTF-8" "$sign" publish key.pem release site
+grep -q "UTF-8" err.txt || fail "the refusal does not say the name is not UTF-8"
+rm "$latin1"
 truncate -s 5G release/docs/huge.bin
 refused "a file too large for the archive" bash -c 'ulimit -v 2000000; exec "$@"' - "$sign" publish key.pem release site
 grep -q "too large" err.txt || fail "the refusal does not say the file is too large"

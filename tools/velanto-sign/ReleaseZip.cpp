@@ -41,6 +41,25 @@ std::string ReadFile(const fs::path& Path) {
   return data;
 }
 
+// Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
+bool IsUtf8(const std::string& Text) {
+  static const uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  for (size_t at = 0; at < Text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(Text[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || Text.size() - at < length) return false;
+    uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (size_t i = 1; i < length; ++i) {
+      const unsigned char next = static_cast<unsigned char>(Text[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code < Least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    at += length;
+  }
+  return true;
+}
+
 // Raw deflate at the best level; empty when it does not make the data smaller.
 std::string Deflated(const std::string& Data) {
   z_stream z{};
@@ -152,6 +171,8 @@ TEntry Pack(const fs::path& Folder, const fs::path& File, TZipFile& Zip) {
   const bool folder = S_ISDIR(info.st_mode);
   entry.Name = fs::relative(File, Folder).generic_string() + (folder ? "/" : "");
   if (entry.Name.size() > 0xFFFF) throw std::runtime_error("name too long: " + entry.Name);
+  // The archive says its names are UTF-8; another encoding would be read as other characters.
+  if (!IsUtf8(entry.Name)) throw std::runtime_error(File.string() + ": the name is not UTF-8; rename the file");
   const auto tooLarge = [&File] { return std::runtime_error(File.string() + " is too large for a ZIP without ZIP64"); };
   // Before reading: the whole file is held in memory.
   if (uint64_t(info.st_size) > ZipLimit) throw tooLarge();
