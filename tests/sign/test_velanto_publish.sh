@@ -90,8 +90,13 @@ check_page 2031-01-31
 "$sign" refresh key.pem site --expires "$(iso_in_days -1)" >/dev/null 2>warning.txt || fail "refresh to the past failed"
 grep -q warning warning.txt || fail "no warning for a past expiry"
 check_page "$(iso_in_days -1)"
-"$sign" refresh key.pem site >/dev/null
+"$sign" refresh key.pem site >/dev/null 2>warning.txt
 check_page "$(iso_in_days 90)"
+[ ! -s warning.txt ] || fail "a warning for an owner-only key: $(cat warning.txt)"
+# A secret key that others may read still signs, with a warning.
+cp key.pem open.pem && chmod 0644 open.pem
+"$sign" refresh open.pem site >/dev/null 2>warning.txt || fail "refresh with a key others may read failed"
+grep -q "open.pem.*read" warning.txt || fail "no warning for a key others may read"
 
 refused() {
   local name=$1; shift

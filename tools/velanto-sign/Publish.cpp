@@ -84,7 +84,7 @@ void RefuseSiteInsideRelease(const fs::path& ReleaseFolder, const fs::path& Site
 
 void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, const std::string& SiteFolder,
              std::optional<TDateTime> Expires) {
-  const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  const TEd25519Seed seed = ReadSecretKeyFile(SecretPath);
   RefuseSiteInsideRelease(ReleaseFolder, SiteFolder);
   const TSitePaths site(SiteFolder);
   fs::create_directories(site.Archive.parent_path());
@@ -110,7 +110,7 @@ void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, co
 }
 
 void Refresh(const std::string& SecretPath, const std::string& SiteFolder, std::optional<TDateTime> Expires) {
-  const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  const TEd25519Seed seed = ReadSecretKeyFile(SecretPath);
   const TSitePaths site(SiteFolder);
   TReleasePage page = ReadSignedReleasePage(ReadWhole(site.Page), Ed25519PublicKey(seed));
   const TReleasePage archive = ArchiveFacts(site.Archive);

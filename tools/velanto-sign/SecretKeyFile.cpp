@@ -1,7 +1,14 @@
 // Writing and reading the secret key file, with the base64 of PEM.
 #include "tools/velanto-sign/SecretKeyFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -69,4 +76,17 @@ TEd25519Seed SeedFromPem(const std::string& Text) {
     throw std::runtime_error("not an Ed25519 private key");
   std::copy(der.end() - seed.size(), der.end(), seed.begin());
   return seed;
+}
+
+TEd25519Seed ReadSecretKeyFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + Path + ": " + std::strerror(errno));
+  struct stat info {};
+  if (stat(Path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    std::fprintf(stderr, "velanto-sign: warning: %s can be read by others than its owner; chmod 600 it\n",
+                 Path.c_str());
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + Path);
+  return SeedFromPem(content.str());
 }

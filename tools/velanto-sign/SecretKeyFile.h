@@ -9,3 +9,5 @@
 std::string SecretKeyPem(const TEd25519Seed& Seed);
 // Raises std::runtime_error when Text is not an Ed25519 secret key in that form.
 TEd25519Seed SeedFromPem(const std::string& Text);
+// Reads and parses the key file at Path, warning on stderr when others than its owner may read it.
+TEd25519Seed ReadSecretKeyFile(const std::string& Path);

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -38,15 +36,6 @@ int Usage() {
   return 2;
 }
 
-std::string ReadWhole(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + Path + ": " + std::strerror(errno));
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read " + Path);
-  return content.str();
-}
-
 // Written only by the owner and never over an existing file: a lost secret key cannot be undone.
 void WriteNewPrivateFile(const std::string& Path, const std::string& Content) {
   const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -73,7 +62,7 @@ int Keygen(const std::string& SecretPath) {
 }
 
 int SignArchive(const std::string& SecretPath, const std::string& ArchivePath) {
-  const TEd25519Seed seed = SeedFromPem(ReadWhole(SecretPath));
+  const TEd25519Seed seed = ReadSecretKeyFile(SecretPath);
   TFileStream archive(ArchivePath, fmOpenRead | fmShareDenyWrite);
   const TEd25519Signature signature = Ed25519Sign(seed, archive);
   TFileStream(ArchivePath + ".sig", fmCreate).WriteBuffer(signature.data(), signature.size());
