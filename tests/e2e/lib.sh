@@ -145,7 +145,8 @@ e2e_display() {
   if [ -n "${E2E_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return 0; fi
   command -v Xvfb >/dev/null || e2e_fail "Xvfb is not installed"
   local fifo=$E2E_WORK/displayfd
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null 8>&- 9>&- &
+  # -noreset: a test that ends every client would otherwise meet the server mid-reset.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null 8>&- 9>&- &
   E2E_PIDS+=("$!")
   disown
   local i

@@ -22,15 +22,17 @@ old=$(e2e_install_tree "$E2E_WORK/old-install")
 new=$(e2e_install_tree "$E2E_WORK/new-install")
 e2e_serve || e2e_fail "the update server did not start"
 
-# The process whose system calls are counted: the updater natively; under Wine the prefix's
-# wineserver, which makes the renames, flushes and removals of its programs (killing it ends them).
+# The process whose calls of SYSCALL are counted: the updater natively, and under Wine for its
+# writes; for its renames and removals the prefix's wineserver, which makes them (killing it
+# ends every program of the prefix).
 traced_pid() {
-  if [ "$E2E_FLAVOUR" = native ]; then echo "$E2E_UPDATER_PID"; return; fi
+  if [ "$E2E_FLAVOUR" = native ] || [ "$1" = write ]; then echo "$E2E_UPDATER_PID"; return; fi
   local dir pid
-  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
-  for pid in $(pgrep -x wineserver); do
-    [ "$(readlink "/proc/$pid/cwd")" = "$dir" ] && { echo "$pid"; return; }
+  dir=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep '^wineserver'); do
+    [ "$(basename "$(readlink "/proc/$pid/cwd")")" = "$dir" ] && { echo "$pid"; return; }
   done
+  e2e_fail "no wineserver runs for $WINEPREFIX"
 }
 
 stop_everything() {
@@ -46,7 +48,9 @@ run_killed_at() {
   local syscall=$1 n=$2 outcome=killed i
   rm -rf "$E2E_INSTALL" && cp -a "$E2E_WORK/old-install" "$E2E_INSTALL"
   e2e_start_updater
-  strace -f -b execve -p "$(traced_pid)" -o /dev/null -e trace="$syscall" \
+  local traced
+  traced=$(traced_pid "$syscall")
+  strace -f -b execve -p "$traced" -o /dev/null -e trace="$syscall" \
     -e inject="$syscall":signal=SIGKILL:when="$n" 2>/dev/null &
   local tracer=$!
   sleep 0.5
@@ -75,24 +79,28 @@ check_after_restart() {
   [ "$tree" = "$new" ] && echo new || echo old
 }
 
-# Natively every call of each kind, until a run gets through; under Wine a sample.
+# Natively every call of each kind, until a run gets through; under Wine a sample of the calls
+# its server makes and of the program's writes (the flushes happen in the program, not counted).
 if [ "$E2E_FLAVOUR" = native ]; then
   plan=("mkdir:1-" "fsync:1-" "rename:1-" "unlink:1-" "rmdir:1-" "write:5,40,120,400")
 else
-  plan=("rename:1,3,5,8" "fsync:2,6,12" "unlink:1,3")
+  plan=("rename:1,2,3,5,8,11" "unlink:1,2,4" "write:40,400,1500")
 fi
 runs=0
 for entry in "${plan[@]}"; do
   syscall=${entry%%:*} points=${entry#*:}
   if [ "$points" = "1-" ]; then points=$(seq -s, 1 200); fi
   IFS=, read -ra ns <<<"$points"
+  killed=0
   for n in "${ns[@]}"; do
     outcome=$(run_killed_at "$syscall" "$n")
     result=$(check_after_restart "$syscall #$n")
     runs=$((runs + 1))
     e2e_note "$syscall #$n: $outcome, then $result"
     [ "$outcome" = done ] && break
+    killed=$((killed + 1))
   done
+  [ "$killed" -gt 0 ] || e2e_fail "no run was killed at a call of $syscall"
 done
 e2e_note "$runs runs"
 echo "PASS"
