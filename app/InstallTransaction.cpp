@@ -5,6 +5,7 @@
 #include <set>
 
 #include "archive/Crc32.h"
+#include "archive/SafePath.h"
 #include "platform/DateTime.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
@@ -69,6 +70,17 @@ bool MoveCreatingFolder(const std::string& Source, const std::string& Dest) {
   return ForceDirectories(ExtractFilePath(Dest)) && DurableRename(Source, Dest);
 }
 
+// 1 January 1980 00:00, the first DOS date: no release item is stamped with it in practice.
+constexpr int32_t StandInDosTime = 0x00210000;
+
+int64_t SizeOf(const std::string& Path) {
+  try {
+    return TFileStream(Path, fmOpenRead | fmShareDenyNone).Size();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 }  // namespace
 
 std::string StagingFolderOf(const std::string& InstallationFolder) {
@@ -86,8 +98,30 @@ bool TInstallTransaction::BeginStaging() {
   return ForceDirectories(Staging);
 }
 
+void TInstallTransaction::StandInFor(const std::string& RelativePath) {
+  if (IsUnsafeStoredName(RelativePath)) return;  // the component refuses it too
+  const std::string installed = Installation + RelativePath, standIn = Staging + RelativePath;
+  if (!FileExists(installed) || IsSymbolicLink(installed) || Exists(standIn)) return;
+  if (!ForceDirectories(ExtractFilePath(standIn))) return;
+  try {
+    TFileStream(standIn, fmCreate);
+  } catch (const std::exception&) {
+    return;
+  }
+  InheritFilePermissions(installed, standIn);
+  FileSetDate(standIn, StandInDosTime);
+  StandIns.push_back(standIn);
+}
+
+void TInstallTransaction::DropStandInsLeft() {
+  for (const std::string& standIn : StandIns)
+    if (FileAge(standIn) == StandInDosTime && SizeOf(standIn) == 0) DeleteFile(standIn);
+  StandIns.clear();
+}
+
 // The journal's content: every staged file measured and flushed, and the folders the release adds.
 bool TInstallTransaction::Prepare() {
+  DropStandInsLeft();
   std::vector<TTreeEntry> staged;
   if (!ListFolderTree(Staging, staged)) return false;
   Journal = TJournal{};

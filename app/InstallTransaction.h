@@ -15,6 +15,11 @@ public:
   // An empty staging folder, ready to extract into; false when it cannot be made.
   bool BeginStaging();
   std::string StagingFolder() const { return Staging; }
+  // Called as the component starts an item (its path relative to the staging folder): an
+  // installed file of that name gets an empty stand-in in staging that carries its permissions,
+  // so that the component replaces it as it would have replaced the installed file (inheriting
+  // them). A stand-in the item never replaced (the item failed) is dropped at commit.
+  void StandInFor(const std::string& RelativePath);
 
   enum class TCommitOutcome { Committed, RolledBack };
   // Puts every staged file in place, the replaced ones set aside; on any failure everything
@@ -35,8 +40,10 @@ private:
   friend std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder);
   std::string Installation, Staging, Aside, JournalPath;
   TJournal Journal;
+  std::vector<std::string> StandIns;
 
   bool Prepare();
+  void DropStandInsLeft();
   bool MoveIn(const TJournalFile& File);
   bool AllStagedAndWhole() const;
   bool RollForward();

@@ -70,6 +70,8 @@ public:
   std::function<TDateTime()> Clock = Now;
   // The component's questions, which tell the sequence whether an item was answered Abort.
   TExtractionQuestions ExtractionQuestions;
+  // The install whose release is being extracted, for the file-progress handler.
+  TInstallTransaction* Staging = nullptr;
 
 private:
   std::string ExecutablePath;

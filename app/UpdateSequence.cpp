@@ -124,13 +124,16 @@ void TForm1::BitBtn1Click(TObject*) {
 bool TForm1::StageRelease(TInstallTransaction& Install) {
   ExtractionQuestions.Aborted = false;
   if (!Install.BeginStaging()) return false;
+  Staging = &Install;
   try {
     Button3Click(this);
   } catch (...) {
+    Staging = nullptr;
     Install.Discard();
     ShellOpen(Settings.TargetPath());
     throw;
   }
+  Staging = nullptr;
   if (!ExtractionQuestions.Aborted && !Application->Terminated()) return true;
   Install.Discard();
   return false;
@@ -175,8 +178,14 @@ void TForm1::Button3Click(TObject*) {
   Xanarc1->CloseArchive();
 }
 
-void TForm1::Xanarc1FileProgress(TObject*, const std::string&, double Progress, TXAProcessOperation, TXAProgressPhase,
-                                 bool&) {
+// Each item's installed file gets its stand-in before the item is written; each staged file starts
+// on its way to the disk as soon as it is written, so that the commit's flushes overlap the
+// extraction instead of following it.
+void TForm1::Xanarc1FileProgress(TObject*, const std::string& FileName, double Progress, TXAProcessOperation,
+                                 TXAProgressPhase ProgressPhase, bool&) {
   ProgressBar->SetRange(0, 100);
   ProgressBar->SetPosition(static_cast<int64_t>(Progress));
+  if (!Staging) return;
+  if (ProgressPhase == ppStart) Staging->StandInFor(FileName);
+  if (ProgressPhase == ppEnd) BeginFlushFile(Staging->StagingFolder() + FileName);
 }

@@ -44,6 +44,9 @@ bool DurableRename(const std::string& Source, const std::string& Dest);
 // True while a running program holds the file so that it cannot be replaced (Windows: the
 // image of a running executable); never on POSIX.
 bool FileIsInUse(const std::string& Path);
+// Starts writing the file's data to the device without waiting for it, where the system can,
+// so that the flushes that follow find little left to write.
+void BeginFlushFile(const std::string& Path);
 // Writes the file's data and size to the device (a read-only file too).
 bool FlushFile(const std::string& Path);
 // Writes the folder's entries to the device; true where the system keeps them with the files.

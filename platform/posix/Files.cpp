@@ -130,6 +130,13 @@ bool ListInto(const std::string& Folder, const std::string& Prefix, std::vector<
 
 bool FileIsInUse(const std::string&) { return false; }
 
+void BeginFlushFile(const std::string& Path) {
+  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  close(fd);
+}
+
 bool FlushFile(const std::string& Path) { return Sync(Path, O_RDONLY); }
 
 bool FlushFolder(const std::string& Path) { return Sync(Path, O_RDONLY | O_DIRECTORY); }

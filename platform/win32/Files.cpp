@@ -122,6 +122,9 @@ bool FileIsInUse(const std::string& Path) {
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Windows has no way to start a flush without waiting for it.
+void BeginFlushFile(const std::string&) {}
+
 // Flushing needs write access, which a read-only file refuses until its attribute is lifted.
 bool FlushFile(const std::string& Path) {
   if (FlushHandleOf(Path, FILE_ATTRIBUTE_NORMAL)) return true;

@@ -3,6 +3,10 @@
 
 #include <map>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "app/InstallTransaction.h"
 #include "archive/Crc32.h"
 #include "platform/Files.h"
@@ -159,6 +163,35 @@ TEST_F(InstallTransactionTest, StartFinishesOrUndoesAnInstallCutShort) {
     RemoveFolder(Temp.Path(Native("extra/deep")));
     RemoveFolder(Temp.Path("extra"));
   }
+}
+
+// A stand-in lets the component replace an installed file as it always has (keeping its
+// permissions); one that no item replaced must not be installed as an empty file.
+TEST_F(InstallTransactionTest, StandInsCarryTheInstalledPermissionsAndGoWhenNoItemReplacedThem) {
+#ifndef _WIN32
+  ASSERT_EQ(chmod(Temp.Path("velanto.exe").c_str(), 0750), 0);
+#endif
+  ASSERT_TRUE(Install.BeginStaging());
+  for (const char* name : {"velanto.exe", "data/b.bin", "absent.bin", "../velanto.exe"})
+    Install.StandInFor(Native(name));
+  EXPECT_FALSE(FileExists(StagingFolderOf(Temp.Path()) + "absent.bin"));
+  const std::string standIn = StagingFolderOf(Temp.Path()) + "velanto.exe";
+#ifndef _WIN32
+  struct stat info {};
+  ASSERT_EQ(stat(standIn.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750u);
+#endif
+  Temp.Write(Native("maj.staging/velanto.exe"), "new program!");  // the item replaced its stand-in
+
+  ASSERT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+  Install.Finish();
+  TFiles expected = OldTree();
+  expected["velanto.exe"] = "new program!";
+  EXPECT_EQ(Snapshot(Temp.Path()), expected);
+#ifndef _WIN32
+  ASSERT_EQ(stat(Temp.Path("velanto.exe").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750u);
+#endif
 }
 
 TEST_F(InstallTransactionTest, StartWithoutJournalRemovesLeftoversOnly) {
