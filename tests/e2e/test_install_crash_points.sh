@@ -82,7 +82,7 @@ check_after_restart() {
 # Natively every call of each kind, until a run gets through; under Wine a sample of the calls
 # its server makes and of the program's writes (the flushes happen in the program, not counted).
 if [ "$E2E_FLAVOUR" = native ]; then
-  plan=("mkdir:1-" "fsync:1-" "rename:1-" "unlink:1-" "rmdir:1-" "write:5,40,120,400")
+  plan=("mkdir:1-" "fsync:1-" "rename:1-" "unlink:1-" "rmdir:1-" "write:4,8,12,16,20,24,28,32,36")
 else
   plan=("rename:1,2,3,5,8,11" "unlink:1,2,4" "write:40,400,1500")
 fi
