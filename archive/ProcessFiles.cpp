@@ -1,4 +1,6 @@
 // The driver: applies one operation to every selected item, with its events.
+#include <exception>
+
 #include "archive/DirManager.h"
 #include "archive/SafePath.h"
 #include "archive/XAExcept.h"
@@ -38,6 +40,18 @@ TXABaseArchiver::TAttemptOutcome TXABaseArchiver::AttemptItem(int32_t Index, TXA
   return TAttemptOutcome::Done;
 }
 
+// The failure event fires inside the handler that caught the failure, so the failure is the one
+// in flight: nothing is copied aside for it.
+std::string TXABaseArchiver::FailureReason() const {
+  try {
+    if (std::exception_ptr failure = std::current_exception()) std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return e.Reason;
+  } catch (...) {
+  }
+  return {};
+}
+
 // Runs the attempts of one item; returns false when the run must stop (cancel or abort).
 bool TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation, bool& Aborted) {
   FDirectory->Items.ItemPtr(Index).CurrentOperation = Operation;
@@ -47,9 +61,7 @@ bool TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation, 
     try {
       return AttemptItem(Index, Operation, name) != TAttemptOutcome::Cancelled;
     } catch (const EXAException& e) {
-      Run.FailureReason = e.Reason;
       DoProcessFileFailure(name, Operation, e.NativeError, e.ErrorCode, e.Message, action);
-      Run.FailureReason.clear();
     }
     if (action == fxaRetry) continue;
     if (action == fxaAbort) Aborted = true;

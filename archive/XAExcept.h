@@ -55,8 +55,6 @@ public:
 
   const int32_t ErrorCode;
   const int32_t NativeError;
-  // The system's own words behind the failure (a full disk); empty when it gave none.
-  std::string Reason;
 };
 
 // The message table (34 texts) and the code lookup (native error to error code, 0 when unknown).

@@ -181,9 +181,8 @@ public:
   bool SkipFile() const { return Run.SkipFile; }
   // Whether the last extracted item left an existing file in place, as the overwrite mode said.
   bool KeptExisting() const { return Run.KeptExisting; }
-  // While OnProcessFileFailure runs: the system's own words behind the failure ("No space left
-  // on device"), empty when it gave none.
-  const std::string& FailureReason() const { return Run.FailureReason; }
+  // While OnProcessFileFailure runs: the Reason of the failure it reports.
+  std::string FailureReason() const;
 
 protected:
   friend class TItemDecoder;
@@ -201,7 +200,6 @@ protected:
     bool ReportProgress = false;
     bool SkipFile = false;
     bool KeptExisting = false;
-    std::string FailureReason;
   };
 
   void OpenExistingArchive();

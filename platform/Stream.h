@@ -10,10 +10,7 @@
 // Stream failures of the platform: a type of their own, distinct from the archive component's.
 class EStreamError : public Exception {
 public:
-  explicit EStreamError(std::string Message, std::string Reason = {})
-      : Exception(std::move(Message)), Reason(std::move(Reason)) {}
-  // The system's own words for the failure (errno text, Windows message); empty when it gave none.
-  std::string Reason;
+  using Exception::Exception;
 };
 class EFOpenError : public EStreamError {
   using EStreamError::EStreamError;
