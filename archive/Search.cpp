@@ -44,16 +44,38 @@ bool NamePasses(std::string_view StoredName, const TNameMask& Mask) {
   return Mask.Matches(name.substr(LastPartStart(name)));
 }
 
+}  // namespace
+
+struct TPreparedSearch {
+  TPreparedSearch(const char* RecMask, bool Recurse)
+      : Mask(RecMask),
+        Recurse(Recurse),
+        NameMask(Mask),
+        MaskFolder(Recurse ? std::string() : FolderKey(WithPathDelims(Mask))) {}
+  // What it was made from: a caller may change the record or the options between calls.
+  bool Fits(const char* RecMask, bool Recurse) const { return Recurse == this->Recurse && Mask == RecMask; }
+
+  const std::string Mask;
+  const bool Recurse;
+  const TNameMask NameMask;
+  const std::string MaskFolder;
+};
+
+namespace {
+
+const TPreparedSearch& PreparedFor(TXAArchiveItem& Item, bool Recurse) {
+  if (!Item.Prepared || !Item.Prepared->Fits(Item.SearchRec.Mask, Recurse))
+    Item.Prepared = std::make_shared<const TPreparedSearch>(Item.SearchRec.Mask, Recurse);
+  return *Item.Prepared;
+}
+
 // The first index from From on whose item passes the folder, name and attribute tests; -1 if none.
-int32_t SearchFrom(const TXADirArray& Items, int32_t From, const TInternalSearchRec& Rec, bool Recurse) {
-  const std::string mask = Rec.Mask;
-  const TNameMask nameMask(mask);
-  const std::string maskFolder = Recurse ? std::string() : FolderKey(WithPathDelims(mask));
+int32_t SearchFrom(const TXADirArray& Items, int32_t From, const TPreparedSearch& Search, uint32_t SearchAttr) {
   for (int32_t i = From < 0 ? 0 : From; i < Items.Count(); ++i) {
     const TDirItem& entry = Items.ItemPtr(i);
-    if (!Recurse && FolderKey(ReportedItemName(entry.StoredName)) != maskFolder) continue;
-    if (!NamePasses(entry.StoredName, nameMask)) continue;
-    if (ItemAttrMatches(entry.ExternalAttr, Rec.SearchAttr)) return i;
+    if (!Search.Recurse && FolderKey(ReportedItemName(entry.StoredName)) != Search.MaskFolder) continue;
+    if (!NamePasses(entry.StoredName, Search.NameMask)) continue;
+    if (ItemAttrMatches(entry.ExternalAttr, SearchAttr)) return i;
   }
   return -1;
 }
@@ -64,7 +86,8 @@ void RequireOpen(const TXABaseArchiver& Archiver) {
 
 bool FindFrom(const TXABaseArchiver& Archiver, int32_t From, TXAArchiveItem& Item) {
   const TXADirArray& items = Archiver.Directory()->Items;
-  const int32_t found = SearchFrom(items, From, Item.SearchRec, Archiver.Options.Recurse);
+  const TPreparedSearch& search = PreparedFor(Item, Archiver.Options.Recurse);
+  const int32_t found = SearchFrom(items, From, search, Item.SearchRec.SearchAttr);
   if (found < 0) return false;
   FillFoundItem(items.ItemPtr(found), found, Item);
   return true;

@@ -1,6 +1,7 @@
 // Choosing items by mask and attributes, and the record that describes each item found.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ struct TInternalSearchRec {
   uint32_t SearchAttr = 0;
   std::string ExclusionMask;
 };
+
+// A search's mask made ready for matching, kept beside the record so that FindNext need not parse it again.
+struct TPreparedSearch;
 
 // The found-item record of FindFirst and FindNext.
 struct TXAArchiveItem {
@@ -25,6 +29,7 @@ struct TXAArchiveItem {
   uint32_t ExternalAttributes = 0;
   std::string Comment;
   TInternalSearchRec SearchRec;
+  std::shared_ptr<const TPreparedSearch> Prepared;
 };
 
 bool MatchWildcards(const char* Name, const char* Pattern, bool IgnoreCase);

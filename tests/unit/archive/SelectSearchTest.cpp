@@ -1,6 +1,7 @@
 // Finding and selecting items by mask, and what the found record carries.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,33 @@ TEST_F(SelectSearch, MaskLongerThanTheRecordFindsNothing) {
   EXPECT_FALSE(archive.FindNext(item));
   archive.SelectItems(std::string(5000, '*'), AllAttributes, "");
   EXPECT_FALSE(archive.Directory()->Items.ItemPtr(0).Selected);
+}
+
+// FindNext matches what the record and the options say now, not what FindFirst was given.
+TEST_F(SelectSearch, FindNextFollowsAMaskOrRecursionChangedBetweenCalls) {
+  test::ZipBuilder zip;
+  for (const char* name : {"a.txt", "b.bin", "c.txt", "d/e.bin", "f.bin"}) zip.Add(name, "", 0);
+  Open(zip);
+  TXAArchiveItem item;
+  archive.Options.Recurse = true;
+  ASSERT_TRUE(archive.FindFirst("*.txt", item, AllAttributes, ""));
+  EXPECT_EQ(item.SearchRec.ItemIndex, 0);
+  std::strcpy(item.SearchRec.Mask, "*.bin");
+  ASSERT_TRUE(archive.FindNext(item));
+  EXPECT_EQ(item.SearchRec.ItemIndex, 1);
+  ASSERT_TRUE(archive.FindNext(item));
+  EXPECT_EQ(item.SearchRec.ItemIndex, 3);  // d/e.bin, found by its last part
+  archive.Options.Recurse = false;
+  std::strcpy(item.SearchRec.Mask, "*.bin");
+  item.SearchRec.ItemIndex = 0;
+  ASSERT_TRUE(archive.FindNext(item));
+  EXPECT_EQ(item.SearchRec.ItemIndex, 1);
+  ASSERT_TRUE(archive.FindNext(item));
+  EXPECT_EQ(item.SearchRec.ItemIndex, 4);  // d/e.bin lies in another folder
+  const TXAArchiveItem copy = item;  // a copied record searches on by itself
+  TXAArchiveItem other = copy;
+  EXPECT_FALSE(archive.FindNext(other));
+  EXPECT_FALSE(archive.FindNext(item));
 }
 
 TEST_F(SelectSearch, EmptyNamesAreNeverFound) {
