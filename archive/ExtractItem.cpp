@@ -37,11 +37,9 @@ uint32_t AttributesToSet(const TDirItem& Item, uint32_t FileAttr) {
   return FileAttr;
 }
 
-// A link at an item's path counts as a plain file there, so it is replaced itself and never
-// written through, whatever it points at.
-uint32_t EntryAttr(const std::string& Path) { return IsSymbolicLink(Path) ? 0 : FileGetAttr(Path); }
-
-bool PathIsFree(const std::string& Path) { return !IsSymbolicLink(Path) && FileGetAttr(Path) == faInvalid; }
+// A link at an item's path counts as a plain file there (EntryGetAttr), so it is replaced
+// itself and never written through, whatever it points at.
+bool PathIsFree(const std::string& Path) { return EntryGetAttr(Path) == faInvalid; }
 
 // A fresh name beside Path, so an existing file is replaced only by a complete item.
 std::string TemporaryPathBeside(const std::string& Path) {
@@ -109,11 +107,12 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
   throw EXAException(neCannotCreateFile, {Path}, &A);
 }
 
-// A new file is written in place; an existing one is replaced only once the item is complete.
-void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr) {
-  const uint32_t existing = EntryAttr(Path);
-  if (existing != faInvalid && (existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
-  const bool replacing = existing != faInvalid;
+// A new file is written in place; an existing one (Existing, its attributes) is replaced only
+// once the item is complete.
+void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
+                 uint32_t Existing) {
+  if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
+  const bool replacing = Existing != faInvalid;
   const std::string target = replacing ? TemporaryPathBeside(Path) : Path;
   std::unique_ptr<TFileStream> output;
   try {
@@ -157,18 +156,21 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   if (storedName && (item.NameCut || IsUnsafeStoredName(name)))
     throw EXAException(neCannotCreateFile, {baseFolder + name}, this);
 
-  if (Options.CreateDirs)
-    CreateFolder(*this, baseFolder + ExtractFilePath(name));
-  else
+  if (Options.CreateDirs) {
+    const std::string folder = baseFolder + ExtractFilePath(name);
+    if (folder != Run.FolderMade) CreateFolder(*this, folder);
+    Run.FolderMade = folder;
+  } else
     name = ExtractFileName(name);
   if (item.IsFolder()) return;
 
   std::string path = baseFolder + name;
-  const uint32_t existing = EntryAttr(path);
+  const uint32_t existing = EntryGetAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
   if (fileThere && !ShouldReplace(*this, item, name, path, existing)) {
     Run.KeptExisting = true;
     return;
   }
-  WriteOutput(*this, Index, item, path, fileAttr);
+  // The overwrite question may have named another path, or seen the file go, meanwhile.
+  WriteOutput(*this, Index, item, path, fileAttr, fileThere ? EntryGetAttr(path) : existing);
 }

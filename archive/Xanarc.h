@@ -200,6 +200,9 @@ protected:
     bool ReportProgress = false;
     bool SkipFile = false;
     bool KeptExisting = false;
+    // The folder the last item went into: items of one folder come together, and asking the
+    // system for the folder again for each of them cost more than writing a small file.
+    std::string FolderMade;
   };
 
   void OpenExistingArchive();

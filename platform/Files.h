@@ -26,6 +26,8 @@ uint32_t FileGetAttr(const std::string& Path);  // faInvalid when it cannot be r
 bool IsSymbolicLink(const std::string& Path);   // the entry itself, not what it points at
 // A pipe, FIFO, socket or device: data read once from the start, where nothing can seek.
 bool IsReadOnceFile(const std::string& Path);
+// The attributes of the entry itself in one look: 0 for a symbolic link, whatever it points at.
+uint32_t EntryGetAttr(const std::string& Path);
 // On POSIX only read-only maps (to the write permission bits); with UnixMode the high 16 bits
 // of Attr are a Unix mode whose permission bits are applied (items made on Unix).
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode = false);

@@ -13,7 +13,8 @@ constexpr size_t MaxCallRoom = size_t(1) << 30;
 
 }  // namespace
 
-TIsalItemInflater::TIsalItemInflater() : State(std::make_unique<inflate_state>()) {
+// Left uninitialised: zeroing the large state for each small item cost more than decoding it.
+TIsalItemInflater::TIsalItemInflater() : State(new inflate_state) {
   isal_inflate_init(State.get());
   State->crc_flag = ISAL_DEFLATE;
 }

@@ -47,7 +47,22 @@ int LockKind(uint16_t Mode) {
   throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
+// -1 when the file exists. One that did not needs neither the checks nor the truncation of one that did.
+int CreatedExclusively(const std::string& FileName) {
+  const int fd = open(FileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) return -1;
+  if (fd < 0) RaiseOpenError(FileName, fmCreate, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  const int error = errno;
+  close(fd);
+  RaiseOpenError(FileName, fmCreate, error);
+}
+
 int OpenLocked(const std::string& FileName, uint16_t Mode) {
+  if (Mode == fmCreate) {
+    const int created = CreatedExclusively(FileName);
+    if (created >= 0) return created;
+  }
   int fd = open(FileName.c_str(), AccessFlags(Mode) | O_CLOEXEC, 0666);
   if (fd < 0) RaiseOpenError(FileName, Mode, errno);
   struct stat info {};
@@ -98,6 +113,7 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
     if (n <= 0) break;
     done += n;
   }
+  Offset += done;
   return done;
 }
 
@@ -110,12 +126,18 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
     if (n <= 0) break;
     done += n;
   }
+  Offset += done;
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+// Readers ask for the position and seek to where they are far more often than they move.
+int64_t TFileStream::Seek(int64_t Distance, TSeekOrigin Origin) {
+  if (Origin == TSeekOrigin::soCurrent && Distance == 0) return Offset;
+  if (Origin == TSeekOrigin::soBeginning && Distance == Offset) return Offset;
   int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-  return lseek(Fd(Handle), static_cast<off_t>(Offset), whence);
+  const off_t moved = lseek(Fd(Handle), static_cast<off_t>(Distance), whence);
+  if (moved >= 0) Offset = moved;
+  return moved;
 }
 
 void TFileStream::SetSize(int64_t NewSize) {

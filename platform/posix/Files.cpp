@@ -26,6 +26,13 @@ std::string WithoutTrailingDelimiter(std::string Path) {
   return Path;
 }
 
+uint32_t AttributesOf(mode_t Mode) {
+  uint32_t attr = 0;
+  if (S_ISDIR(Mode)) attr |= faDirectory;
+  if ((Mode & WriteBits) == 0) attr |= faReadOnly;
+  return attr;
+}
+
 bool ReadsOne(const std::string& SysfsFile) {
   std::ifstream in(SysfsFile);
   char c = 0;
@@ -46,16 +53,18 @@ bool DirectoryExists(const std::string& Path) {
 
 uint32_t FileGetAttr(const std::string& Path) {
   struct stat info {};
-  if (!StatOf(Path, info)) return faInvalid;
-  uint32_t attr = 0;
-  if (S_ISDIR(info.st_mode)) attr |= faDirectory;
-  if ((info.st_mode & WriteBits) == 0) attr |= faReadOnly;
-  return attr;
+  return StatOf(Path, info) ? AttributesOf(info.st_mode) : faInvalid;
 }
 
 bool IsSymbolicLink(const std::string& Path) {
   struct stat info {};
   return !Path.empty() && lstat(Path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+uint32_t EntryGetAttr(const std::string& Path) {
+  struct stat info {};
+  if (Path.empty() || lstat(Path.c_str(), &info) != 0) return faInvalid;
+  return S_ISLNK(info.st_mode) ? 0 : AttributesOf(info.st_mode);
 }
 
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {

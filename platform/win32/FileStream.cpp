@@ -66,6 +66,7 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
     if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, nullptr) || n == 0) break;
     done += n;
   }
+  Offset += done;
   return done;
 }
 
@@ -80,17 +81,21 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
     if (n == 0) break;
     done += n;
   }
+  Offset += done;
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+// Readers ask for the position and seek to where they are far more often than they move.
+int64_t TFileStream::Seek(int64_t Distance, TSeekOrigin Origin) {
+  if (Origin == TSeekOrigin::soCurrent && Distance == 0) return Offset;
+  if (Origin == TSeekOrigin::soBeginning && Distance == Offset) return Offset;
   DWORD method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN
                  : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT
                                                     : FILE_END;
   LARGE_INTEGER distance, result;
-  distance.QuadPart = Offset;
+  distance.QuadPart = Distance;
   if (!SetFilePointerEx(Native(Handle), distance, &result, method)) return -1;
-  return result.QuadPart;
+  return Offset = result.QuadPart;
 }
 
 void TFileStream::SetSize(int64_t NewSize) {

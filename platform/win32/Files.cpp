@@ -43,6 +43,11 @@ bool IsSymbolicLink(const std::string& Path) {
   return attr != faInvalid && (attr & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+uint32_t EntryGetAttr(const std::string& Path) {
+  const uint32_t attr = FileGetAttr(Path);
+  return attr != faInvalid && (attr & FILE_ATTRIBUTE_REPARSE_POINT) ? 0 : attr;
+}
+
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   // A Unix mode in the high half means nothing to Windows.
   return SetFileAttributesA(Path.c_str(), UnixMode ? Attr & 0xFFFF : Attr);

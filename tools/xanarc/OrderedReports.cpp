@@ -1,7 +1,15 @@
 #include "tools/xanarc/OrderedReports.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
+
+namespace {
+
+// How long a finished report with nothing to print may wait: short enough for a progress line.
+constexpr std::chrono::milliseconds QuietReportsDelay(20);
+
+}  // namespace
 
 TOrderedReports::TOrderedReports(const std::vector<int32_t>& Order)
     : Order(Order), Reports(Order.size()), Finished(Order.size()), Started(Order.size()), End(Order.size()) {
@@ -15,6 +23,10 @@ void TOrderedReports::Finish(int32_t Item, TItemReport Report, bool EndsRun) {
   Finished[at] = true;
   if (EndsRun && at + 1 < End) End = at + 1;
   MarkStartedAt(at);
+  // A report with nothing to print waits for the printer's next round rather than waking it.
+  ++FinishedCount;
+  if (!Reports[at].Out.empty() || !Reports[at].Err.empty() || at + 1 >= End || FinishedCount == Order.size())
+    Printable.notify_one();
 }
 
 void TOrderedReports::EndRunHere() {
@@ -22,13 +34,15 @@ void TOrderedReports::EndRunHere() {
   size_t first = 0;
   while (first < End && Finished[first]) ++first;
   End = first;
-  Changed.notify_all();
+  StartsMoved.notify_all();
+  Printable.notify_one();
 }
 
 void TOrderedReports::MarkStartedAt(size_t At) {
   Started[At] = true;
+  const size_t before = StartedPrefix;
   while (StartedPrefix < Started.size() && Started[StartedPrefix]) ++StartedPrefix;
-  Changed.notify_all();
+  if (StartedPrefix != before) StartsMoved.notify_all();
 }
 
 void TOrderedReports::MarkStarted(int32_t Item) {
@@ -39,7 +53,7 @@ void TOrderedReports::MarkStarted(int32_t Item) {
 bool TOrderedReports::AwaitEarlierStarts(int32_t Item) {
   std::unique_lock<std::mutex> guard(Lock);
   const size_t at = Position.at(Item);
-  Changed.wait(guard, [&] { return StartedPrefix >= at || at >= End; });
+  StartsMoved.wait(guard, [&] { return StartedPrefix >= at || at >= End; });
   return at < End;
 }
 
@@ -47,7 +61,7 @@ std::vector<TItemReport> TOrderedReports::PrintInOrder(const std::function<void(
   std::vector<TItemReport> printed;
   std::unique_lock<std::mutex> guard(Lock);
   for (size_t next = 0;; ++next) {
-    Changed.wait(guard, [&] { return next >= End || Finished[next]; });
+    while (next < End && !Finished[next]) Printable.wait_for(guard, QuietReportsDelay);
     if (next >= End) return printed;
     printed.push_back(std::move(Reports[next]));
     guard.unlock();

@@ -47,8 +47,12 @@ private:
   size_t StartedPrefix = 0;  // the leading items that are started
   void MarkStartedAt(size_t At);
   mutable std::mutex Lock;
-  std::condition_variable Changed;
+  // Each waiter is woken only by what it waits for: the printer by a report that prints text or
+  // ends the run (it looks for the others in rounds), a worker by the start of earlier items.
+  std::condition_variable Printable;
+  std::condition_variable StartsMoved;
   size_t End;  // reports past the one that ended the run are never printed
+  size_t FinishedCount = 0;
 };
 
 // Standard output first, then standard error, as a run on one core interleaves them.
