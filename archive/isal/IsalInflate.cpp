@@ -11,15 +11,22 @@ constexpr uint8_t SyntheticHeader[] = {0x78, 0x01};
 constexpr size_t CheckValueSize = 4;
 constexpr size_t MaxCallRoom = size_t(1) << 30;
 
+// The state is large: allocating and zeroing one for each small item cost more than decoding
+// it, so each thread keeps the last one for its next item (isal_inflate_init sets what is read).
+std::unique_ptr<inflate_state>& SpareState() {
+  thread_local std::unique_ptr<inflate_state> spare;
+  return spare;
+}
+
 }  // namespace
 
-// Left uninitialised: zeroing the large state for each small item cost more than decoding it.
-TIsalItemInflater::TIsalItemInflater() : State(new inflate_state) {
+TIsalItemInflater::TIsalItemInflater() : State(std::move(SpareState())) {
+  if (!State) State.reset(new inflate_state);
   isal_inflate_init(State.get());
   State->crc_flag = ISAL_DEFLATE;
 }
 
-TIsalItemInflater::~TIsalItemInflater() = default;
+TIsalItemInflater::~TIsalItemInflater() { SpareState() = std::move(State); }
 
 void TIsalItemInflater::SetInput(const uint8_t* Data, size_t Count) {
   State->next_in = const_cast<uint8_t*>(Data);

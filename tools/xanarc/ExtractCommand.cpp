@@ -198,7 +198,7 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
   const int quiet = QuietLevel(Args);
   TByteProgress progress(ChosenSize(*First, Choice));
   std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(First), Workers, Setup);
-  TItemClaims claims(*instances[0]);
+  TItemClaims claims(*instances[0], int(instances.size()));
   TOrderedReports reports(Choice.Items);
   std::vector<std::unique_ptr<TExtractWorker>> runs;
   for (size_t i = 0; i < instances.size(); ++i)

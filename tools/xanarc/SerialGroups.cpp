@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,21 +10,28 @@
 
 namespace {
 
-// The folder keys along a name, its own key last, each component in the form the file system
-// compares it by; components that fold to nothing (".", "a//b") drop out.
-std::vector<std::string> PathKeys(const std::string& Name) {
-  std::vector<std::string> keys;
-  std::string key;
+// A name in the form the file system compares it by (components folded by FileNameFoldKey,
+// joined by "/"; those that fold to nothing, as "." or "a//b", drop out), with the end of each
+// component: the keys of the folders along the name are its prefixes, its own key the whole.
+struct TPathKey {
+  std::string Text;
+  std::vector<uint32_t> Ends;
+  std::string_view Prefix(size_t Component) const { return std::string_view(Text).substr(0, Ends[Component]); }
+};
+
+TPathKey PathKeyOf(const std::string& Name) {
+  TPathKey key;
   size_t start = 0;
   while (start <= Name.size()) {
     const size_t end = std::min(Name.find_first_of("/\\", start), Name.size());
     const std::string component = FileNameFoldKey(Name.substr(start, end - start));
     start = end + 1;
     if (component.empty()) continue;
-    key += (key.empty() ? "" : "/") + component;
-    keys.push_back(key);
+    if (!key.Text.empty()) key.Text += '/';
+    key.Text += component;
+    key.Ends.push_back(uint32_t(key.Text.size()));
   }
-  return keys;
+  return key;
 }
 
 class TUnion {
@@ -46,18 +54,20 @@ private:
 }  // namespace
 
 std::vector<int32_t> SerialGroups(const std::vector<TStoredItem>& Items) {
-  std::vector<std::vector<std::string>> keys;
-  std::unordered_set<std::string> fileKeys;
+  std::vector<TPathKey> keys;
+  keys.reserve(Items.size());
+  std::unordered_set<std::string_view> fileKeys;
   for (const TStoredItem& item : Items) {
-    keys.push_back(PathKeys(item.Name));
-    if (!item.IsFolder && !keys.back().empty()) fileKeys.insert(keys.back().back());
+    keys.push_back(PathKeyOf(item.Name));
+    if (!item.IsFolder && !keys.back().Ends.empty()) fileKeys.insert(keys.back().Text);
   }
   // Folders shared by many items are no conflict; a path that some item takes as its file joins
   // every item that touches it.
   TUnion groups(Items.size());
-  std::unordered_map<std::string, int32_t> firstUser;
+  std::unordered_map<std::string_view, int32_t> firstUser;
   for (int32_t i = 0; i < int32_t(Items.size()); ++i) {
-    for (const std::string& key : keys[i]) {
+    for (size_t component = 0; component < keys[i].Ends.size(); ++component) {
+      const std::string_view key = keys[i].Prefix(component);
       if (!fileKeys.count(key)) continue;
       const auto [user, first] = firstUser.emplace(key, i);
       if (!first) groups.Join(user->second, i);

@@ -67,12 +67,14 @@ std::vector<int32_t> GroupsOf(const TXanarc& Archiver) {
 
 }  // namespace
 
-TItemClaims::TItemClaims(const TXanarc& Archiver)
-    : Groups(GroupsOf(Archiver)), Owners(std::make_unique<std::atomic<int>[]>(Groups.size())) {
+TItemClaims::TItemClaims(const TXanarc& Archiver, int Workers)
+    : Groups(Workers > 1 ? GroupsOf(Archiver) : std::vector<int32_t>()),
+      Owners(std::make_unique<std::atomic<int>[]>(Groups.size())) {
   for (size_t i = 0; i < Groups.size(); ++i) Owners[i] = -1;
 }
 
 bool TItemClaims::Take(int32_t Item, int Worker) {
+  if (Groups.empty()) return true;  // one worker takes everything
   int owner = -1;
   return Owners[Groups[Item]].compare_exchange_strong(owner, Worker) || owner == Worker;
 }

@@ -31,7 +31,7 @@ std::vector<int32_t> SelectedItems(const TXanarc& Archiver);
 // of its serial group (see SerialGroups) to that same worker.
 class TItemClaims {
 public:
-  explicit TItemClaims(const TXanarc& Archiver);
+  TItemClaims(const TXanarc& Archiver, int Workers);
   bool Take(int32_t Item, int Worker);
 
 private:
