@@ -44,7 +44,7 @@ public:
 
 private:
   std::string Name;
-  intptr_t Handle;  // HANDLE on Windows, file descriptor on POSIX
+  intptr_t Handle;     // HANDLE on Windows, file descriptor on POSIX
   int64_t Offset = 0;  // the handle's position, which only this stream moves
   std::string LastWriteFailure;
 };
