@@ -36,7 +36,7 @@ std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, [[maybe_unused]
     case MethodLzma:
       return MakeLzmaDecoder(Item);
     case MethodXz:
-      return MakeXzDecoder();
+      return MakeXzDecoder(Item);
 #endif
 #if VELANTO_WITH_ZSTD
     case MethodZstandard:

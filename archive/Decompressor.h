@@ -22,12 +22,19 @@ public:
   virtual bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) = 0;
   // After the last piece: true when the data formed complete streams, ending with the data.
   virtual bool Finish(const TDecodedSink& Sink) = 0;
+  // After a failure: the memory the data asked for, when that went over the item's budget and
+  // was refused; 0 for any other failure.
+  virtual uint64_t MemoryRefused() const { return 0; }
 };
+
+constexpr uint64_t DefaultMemoryBudget = uint64_t(1) << 30;
 
 // What a decompressor may need to know of its item.
 struct TDecompressorItem {
   uint16_t GeneralFlags = 0;
   uint64_t UncompressedSize = 0;
+  // The most memory a dictionary or window of the item may take.
+  uint64_t MemoryBudget = DefaultMemoryBudget;
 };
 
 // Largest piece a decompressor hands to its sink.
@@ -42,5 +49,5 @@ std::unique_ptr<TDecompressor> MakeStoredDecompressor();
 std::unique_ptr<TDecompressor> MakeInflateDecompressor();
 std::unique_ptr<TDecompressor> MakeBzip2Decoder();
 std::unique_ptr<TDecompressor> MakeLzmaDecoder(const TDecompressorItem& Item);
-std::unique_ptr<TDecompressor> MakeXzDecoder();
+std::unique_ptr<TDecompressor> MakeXzDecoder(const TDecompressorItem& Item);
 std::unique_ptr<TDecompressor> MakeZstandardDecoder();

@@ -116,6 +116,7 @@ std::unique_ptr<TDecompressor> TItemDecoder::DecompressorOrRefusal(uint16_t Data
   TDecompressorItem item;
   item.GeneralFlags = Entry.GeneralFlags;
   item.UncompressedSize = Entry.UncompressedSize();
+  item.MemoryBudget = Archiver.Options.MemoryBudget;
   std::unique_ptr<TDecompressor> decompressor;
   if ((Entry.GeneralFlags & FlagStrongEncryption) == 0) decompressor = MakeDecompressor(DataMethod, item);
   // Data this build cannot decode fail at once, whatever keeping damaged output says: no

@@ -44,6 +44,8 @@ private:
   bool DecodeMethod();
   // Reads the item in chunks, decrypted when needed, through its method's decompressor.
   bool DecodeStream(TDecompressor& Decompressor);
+  // Raises the memory refusal of a failed decompressor; false for any other failure.
+  bool RefusedForMemory(const TDecompressor& Decompressor);
   // The decompressor of Method, or the unsupported-format error at once, before any password
   // question or output.
   std::unique_ptr<TDecompressor> DecompressorOrRefusal(uint16_t Method);

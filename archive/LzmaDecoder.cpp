@@ -32,6 +32,7 @@ public:
   }
 
   bool Finish(const TDecodedSink& Sink) override { return HeaderHave == HeaderSize && Pump.Finish(Sink); }
+  uint64_t MemoryRefused() const override { return Refused; }
 
 private:
   bool Start() {
@@ -48,7 +49,10 @@ private:
     filters[0].id = LZMA_FILTER_LZMA1EXT;
     options->ext_flags = 0;
     lzma_set_ext_size(*options, marker ? UINT64_MAX : Item.UncompressedSize);
-    const bool started = lzma_raw_decoder(&Pump.Stream(), filters) == LZMA_OK;
+    // The dictionary is taken whole at the start: one over the budget is refused before it is.
+    const uint64_t needed = lzma_raw_decoder_memusage(filters);
+    if (needed > Item.MemoryBudget + TLzmaPump::DecoderOverhead) Refused = needed;
+    const bool started = Refused == 0 && lzma_raw_decoder(&Pump.Stream(), filters) == LZMA_OK;
     std::free(options);
     return started;
   }
@@ -57,6 +61,7 @@ private:
   uint8_t Header[HeaderSize] = {};
   size_t HeaderHave = 0;
   TLzmaPump Pump;
+  uint64_t Refused = 0;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ bool TLzmaPump::Pump(lzma_action Action, const TDecodedSink& Sink) {
     Z.avail_out = DecodedPieceSize;
     const lzma_ret status = lzma_code(&Z, Action);
     const size_t produced = DecodedPieceSize - Z.avail_out;
+    if (status == LZMA_MEMLIMIT_ERROR) Refused = lzma_memusage(&Z);
     if (status != LZMA_OK && status != LZMA_STREAM_END) return false;
     if (produced > 0 && !Sink(Out.get(), produced)) return false;
     if (status == LZMA_STREAM_END) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/Decompressor.h"
 #include "archive/Questions.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
@@ -34,6 +35,9 @@ public:
   int32_t SearchAttr = AllItemsSearchAttr;
   bool FlushBuffers = true;
   bool OEMFileNames = true;
+  // The most memory the decoding of one item may take for its dictionary or window; an item
+  // that asks for more fails with the amount it needs.
+  uint64_t MemoryBudget = DefaultMemoryBudget;
 };
 
 class TXASpanningOptions : public TPersistent {

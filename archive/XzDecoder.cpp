@@ -3,17 +3,19 @@
 
 namespace {
 
-// Above the 65 MiB that the largest standard presets need; a header asking for more fails.
-constexpr uint64_t MemoryLimit = uint64_t(1) << 30;
-
+// A block header asking for a dictionary over the item's budget stops the stream (MemoryRefused).
 class TXzDecoder : public TDecompressor {
 public:
-  TXzDecoder() { Started = lzma_stream_decoder(&Pump.Stream(), MemoryLimit, LZMA_CONCATENATED) == LZMA_OK; }
+  explicit TXzDecoder(const TDecompressorItem& Item) {
+    const uint64_t limit = Item.MemoryBudget + TLzmaPump::DecoderOverhead;
+    Started = lzma_stream_decoder(&Pump.Stream(), limit, LZMA_CONCATENATED) == LZMA_OK;
+  }
 
   bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) override {
     return Started && Pump.Run(Data, Count, Sink);
   }
   bool Finish(const TDecodedSink& Sink) override { return Started && Pump.Finish(Sink); }
+  uint64_t MemoryRefused() const override { return Pump.MemoryRefused(); }
 
 private:
   TLzmaPump Pump;
@@ -22,4 +24,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TDecompressor> MakeXzDecoder() { return std::make_unique<TXzDecoder>(); }
+std::unique_ptr<TDecompressor> MakeXzDecoder(const TDecompressorItem& Item) {
+  return std::make_unique<TXzDecoder>(Item);
+}

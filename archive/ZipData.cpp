@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "archive/ItemDecoder.h"
 #include "archive/XAExcept.h"
@@ -44,10 +45,20 @@ bool TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
         ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UncompressedSize(), Entry.CompressedSize());
     if (!ReadFully(input.get(), size)) return false;
     Decrypt(input.get(), size_t(size));
-    if (!Decompressor.Feed(input.get(), size_t(size), sink)) return false;
+    if (!Decompressor.Feed(input.get(), size_t(size), sink)) return RefusedForMemory(Decompressor);
     Consumed += size;
   }
-  return Decompressor.Finish(sink);
+  return Decompressor.Finish(sink) || RefusedForMemory(Decompressor);
+}
+
+// An item that would take more memory than its budget fails with that reason, not as damage.
+bool TItemDecoder::RefusedForMemory(const TDecompressor& Decompressor) {
+  constexpr uint64_t MiB = uint64_t(1) << 20;
+  const uint64_t needed = Decompressor.MemoryRefused();
+  if (needed == 0) return false;
+  EXAException failure(neBadItemData, &Archiver);
+  failure.Reason = "needs " + std::to_string((needed + MiB - 1) / MiB) + " MiB of memory";
+  throw failure;
 }
 
 bool TItemDecoder::PrepareDecryption() {

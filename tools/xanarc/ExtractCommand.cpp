@@ -228,10 +228,12 @@ int RunExtract(const TCommandLine& Args) {
   const std::string destination = Args.Has("-d") ? Args.Value("-d") : "";
   const TXAOverwriteMode overwrite = Args.Has("--overwrite") ? OverwriteModeNamed(Args.Value("--overwrite")) : omAlways;
   const int workers = WorkerCount(Args);
+  const uint64_t memoryBudget = MemoryBudget(Args);
   const TArchiveFile archive(Args.Positional[0]);
   auto setup = [&](TXanarc& A) {
     A.BaseDir = destination;
     A.Password = Args.Has("-p") ? Args.Value("-p") : "";
+    A.Options.MemoryBudget = memoryBudget;
     A.Options.OverwriteMode = overwrite;
   };
   auto first = std::make_unique<TXanarc>();
@@ -249,7 +251,7 @@ int RunExtract(const TCommandLine& Args) {
 
 const XanarcCommandRegistration Registration{
     {"extract",
-     "ARCHIVE [MASK...] [-x MASK...] [-d DESTDIR | -O] [-p PASSWORD] [--overwrite MODE] [-j N] [-q|-qq]",
+     "ARCHIVE [MASK...] [-x MASK...] [-d DESTDIR | -O] [-p PASSWORD] [--overwrite MODE] [--memory MIB] [-j N] [-q|-qq]",
      "Extracts the items that the masks select (default: every item), but those an -x mask names,\n"
      "below DESTDIR (default: the current folder). A damaged item is reported and left out; the\n"
      "others are extracted. An existing file is replaced only by a complete item. Prints one line\n"
@@ -264,6 +266,8 @@ const XanarcCommandRegistration Registration{
      "  -p PASSWORD       the password of encrypted items (never asked for)\n"
      "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
      "                    newer), older (when the item is older); a file kept is a skipped item\n"
+     "  --memory MIB      the most memory one item's dictionary may take (default 1024); an item\n"
+     "                    that needs more fails with the amount it needs\n"
      "  -j N              decode on N threads, 1 to 128 (default: one for each core); files,\n"
      "                    messages and exit status are those of one thread, in archive order\n"
      "  -q                no lines for items written or kept; the summary stays\n"
@@ -273,6 +277,7 @@ const XanarcCommandRegistration Registration{
       {"-O", TOptionKind::Flag, "--to-stdout"},
       {"-p", TOptionKind::Value},
       {"--overwrite", TOptionKind::Value},
+      {"--memory", TOptionKind::Value},
       {"-j", TOptionKind::Value},
       {"-q", TOptionKind::Flag},
       {"-qq", TOptionKind::Flag}},

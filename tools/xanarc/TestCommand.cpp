@@ -32,11 +32,13 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteP
 
 int RunTest(const TCommandLine& Args) {
   const int workers = WorkerCount(Args);
+  const uint64_t memoryBudget = MemoryBudget(Args);
   const TArchiveFile archive(Args.Positional[0]);
   const bool havePassword = Args.Has("-p");
   const int quiet = QuietLevel(Args);
   auto setup = [&](TXanarc& A) {
     A.Password = havePassword ? Args.Value("-p") : "";
+    A.Options.MemoryBudget = memoryBudget;
     SkipItemsWithoutPassword(A);
   };
   auto first = std::make_unique<TXanarc>();
@@ -73,7 +75,7 @@ int RunTest(const TCommandLine& Args) {
 
 const XanarcCommandRegistration Registration{
     {"test",
-     "ARCHIVE [MASK...] [-x MASK...] [-p PASSWORD] [-j N] [-q|-qq]",
+     "ARCHIVE [MASK...] [-x MASK...] [-p PASSWORD] [--memory MIB] [-j N] [-q|-qq]",
      "Decodes the items that the masks select (default: every item), but those an -x mask names,\n"
      "and checks their size, their CRC-32 and, for WinZip AES, their authentication code, writing\n"
      "nothing. Prints one line per item (name, a tab, the verdict), then a summary. An item\n"
@@ -81,12 +83,15 @@ const XanarcCommandRegistration Registration{
      "Options:\n"
      "  -x MASK...   leave out the items these masks match (every argument up to the next option)\n"
      "  -p PASSWORD  the password of encrypted items (never asked for)\n"
+     "  --memory MIB the most memory one item's dictionary may take (default 1024); an item\n"
+     "               that needs more fails with the amount it needs\n"
      "  -j N         decode on N threads, 1 to 128 (default: one for each core); the verdicts and\n"
      "               the exit status are those of one thread, in archive order\n"
      "  -q           only the lines of items that were not verified, and the summary\n"
      "  -qq          only those lines\n",
      {{"-x", TOptionKind::List},
       {"-p", TOptionKind::Value},
+      {"--memory", TOptionKind::Value},
       {"-j", TOptionKind::Value},
       {"-q", TOptionKind::Flag},
       {"-qq", TOptionKind::Flag}},

@@ -22,6 +22,20 @@ int WorkerCount(const TCommandLine& Args) {
   return count;
 }
 
+uint64_t MemoryBudget(const TCommandLine& Args) {
+  if (!Args.Has("--memory")) return DefaultMemoryBudget;
+  const std::string& text = Args.Value("--memory");
+  size_t used = 0;
+  unsigned long long mib = 0;
+  try {
+    mib = std::stoull(text, &used);
+  } catch (const std::exception&) {
+  }
+  if (used != text.size() || text[0] == '-' || mib < 1 || mib > (UINT64_MAX >> 20))
+    throw EUsageError("--memory needs a positive number of MiB, not " + text);
+  return uint64_t(mib) << 20;
+}
+
 std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> First, int Count,
                                                       const std::function<void(TXanarc&)>& Setup) {
   std::vector<std::unique_ptr<TXanarc>> instances;

@@ -21,6 +21,10 @@ int WorkerCount(const TCommandLine& Args);
 // One component instance for each worker over one archive: First, already open, then up to
 // Count - 1 more made by Setup and opened on the same file. An archive spanned over volumes gets
 // First alone, since its volume questions belong to one instance.
+// The memory budget of one item that --memory MIB asks for, in bytes; the component's default
+// when it is not given. Raises EUsageError for anything but a positive number of MiB.
+uint64_t MemoryBudget(const TCommandLine& Args);
+
 std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> First, int Count,
                                                       const std::function<void(TXanarc&)>& Setup);
 
