@@ -77,6 +77,11 @@ echo "run-all: methods beyond deflate and WinZip AES against 7zz (bench/methods_
 ROUNDS=$rounds bash "$here/methods_vs_7zz.sh" "$build" > "$work/methods" 2>&1 ||
   echo "methods_vs_7zz.sh failed" >> "$work/methods"
 
+echo "run-all: 100,000 small files against the peers (bench/small_files.sh)" >&2
+ROUNDS=$rounds bash "$here/small_files.sh" "$build" > "$work/small" 2>&1 || echo "small_files.sh failed" >> "$work/small"
+echo "run-all: test -j 4 against -j 1 over 1,000,000 entries (bench/test_jobs_memory.sh)" >&2
+bash "$here/test_jobs_memory.sh" "$build" > "$work/million" 2>&1 || echo "test_jobs_memory.sh failed" >> "$work/million"
+
 engine_ratio() { awk -v name="$1" 'index($0, name) == 1 { print $NF }' "$work/engines"; }
 peak_per_core() { awk -v kib="$(largest "$1" 3)" -v jobs="$2" -v cores="$cores" \
   'BEGIN { used = jobs < cores ? jobs : cores; printf "%.1f MiB per core (%.1f MiB, -j %d)", kib / 1024 / used, kib / 1024, jobs }'; }
@@ -108,10 +113,13 @@ done
 echo "| inflate alone, in memory | ISA-L \`isal_inflate\` + its CRC-32 | zlib \`inflate\` + \`crc32\` | $(engine_ratio "ISA-L isal_inflate + crc32_gzip_refl") | |"
 echo "| inflate alone, in memory | libdeflate, whole buffer | zlib \`inflate\` + \`crc32\` | $(engine_ratio "libdeflate whole buffer") | |"
 echo "| CRC-32 alone | ISA-L \`crc32_gzip_refl\` | zlib \`crc32\` | $(engine_ratio "ISA-L crc32_gzip_refl") | |"
-# bench/methods_vs_7zz.sh and bench/http_download.sh print their own "| ... |" rows, against 7zz
-# and curl; the output of one that printed none follows the table.
+# bench/methods_vs_7zz.sh, bench/http_download.sh, bench/small_files.sh and
+# bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
+# follows the table.
+grep '^| ' "$work/small" || echo "| extraction of 100,000 small files into tmpfs | see below | fastest of unzip, bsdtar, 7zz | | ≤ 0.8 |"
+grep '^| ' "$work/million" || echo "| peak memory, \`test -j 4\` over 1,000,000 entries | see below | \`test -j 1\` | | ≤ 1.5 |"
 grep '^| ' "$work/methods" || echo "| test of the methods beyond deflate, throughput | see below | \`7zz t\` | | |"
 grep '^| ' "$work/http" || echo "| HTTP download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 2 CPU |"
-for log in methods http; do
+for log in methods http small million; do
   grep -q '^| ' "$work/$log" || { echo; sed 's/^/    /' "$work/$log"; }
 done

@@ -1,0 +1,45 @@
+#!/bin/bash
+# Extraction of 100,000 small files (bench/many_entries_archive.sh) into tmpfs: xanarc on one
+# thread and on its default count against unzip, bsdtar and 7-Zip; ROUNDS interleaved runs of
+# each (default 5), medians of the wall time, and each xanarc median over the fastest peer's.
+# usage: bench/small_files.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build/linux}" && pwd)
+rounds=${ROUNDS:-5}
+archive=$("$here/many_entries_archive.sh")
+work=$(mktemp -d /dev/shm/velanto-small-files.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+out=$work/out
+
+run() {
+  case $1 in
+    xanarc_j1) "$build/tools/xanarc" extract "$archive" -d "$out" -qq -j 1 ;;
+    xanarc) "$build/tools/xanarc" extract "$archive" -d "$out" -qq ;;
+    unzip) unzip -o -q "$archive" -d "$out" ;;
+    bsdtar) bsdtar -xf "$archive" -C "$out" ;;
+    7zz) 7zz x -y -bd -bso0 "-o$out" "$archive" ;;
+  esac
+}
+
+tools="xanarc_j1 xanarc unzip bsdtar 7zz"
+for ((r = 0; r < rounds; r++)); do
+  for tool in $tools; do
+    rm -rf "$out" && mkdir -p "$out"
+    start=$(date +%s%N)
+    run "$tool" > /dev/null
+    echo $(( ($(date +%s%N) - start) / 1000 )) >> "$work/$tool"
+  done
+done
+median() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
+fastest=
+for peer in unzip bsdtar 7zz; do
+  if [ -z "$fastest" ] || [ "$(echo "$(median "$peer") < $(median "$fastest")" | bc)" = 1 ]; then fastest=$peer; fi
+done
+echo "$(unzip -Z1 "$archive" | wc -l) entries, $rounds interleaved rounds, medians; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for tool in $tools; do printf '%-9s %s s\n' "$tool" "$(median "$tool")"; done
+for tool in xanarc_j1 xanarc; do
+  printf '| extraction of 100,000 small files into tmpfs, wall time | `xanarc extract%s` (%s s) | `%s` (%s s) | %.2f | ≤ 0.8 |\n' \
+    "$([ "$tool" = xanarc_j1 ] && echo ' -j 1')" "$(median "$tool")" "$fastest" "$(median "$fastest")" \
+    "$(echo "$(median "$tool") / $(median "$fastest")" | bc -l)"
+done
