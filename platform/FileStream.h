@@ -6,8 +6,9 @@
 #include "platform/Stream.h"
 
 // 16-bit file modes: access in the low bits, sharing in bits 4 to 6; fmCreate creates or
-// truncates the file, opened for reading and writing and shared with no one; it never creates
-// through a symbolic link at the path itself (that open fails).
+// truncates the file, opened for reading and writing and shared with no other reader or writer
+// (it may still be removed); it never creates through a symbolic link at the path itself (that
+// open fails).
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmOpenWrite = 0x0001;
 constexpr uint16_t fmOpenReadWrite = 0x0002;

@@ -22,7 +22,8 @@ DWORD AccessOf(uint16_t Mode) {
 }
 
 DWORD ShareOf(uint16_t Mode) {
-  if (Mode == fmCreate) return 0;
+  // Shared with no reader or writer, but an interrupt may remove it while it is being written.
+  if (Mode == fmCreate) return FILE_SHARE_DELETE;
   switch (Mode & 0x70) {
     case fmShareDenyWrite:
       return FILE_SHARE_READ;
