@@ -32,6 +32,8 @@ uint32_t EntryGetAttr(const std::string& Path);
 // of Attr are a Unix mode whose permission bits are applied (items made on Unix).
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode = false);
 bool DeleteFile(const std::string& Path);
+// A new, empty file that only its owner may open (POSIX); false when the name is taken.
+bool CreateOwnerOnlyFile(const std::string& Path);
 // Gives Dest the permission bits of Source, writable by its owner (POSIX); Windows has none.
 bool InheritFilePermissions(const std::string& Source, const std::string& Dest);
 // Moves Source onto Dest, replacing Dest.

@@ -86,6 +86,12 @@ bool IsReadOnceFile(const std::string& Path) {
 
 bool DeleteFile(const std::string& Path) { return unlink(Path.c_str()) == 0; }
 
+// Made private at creation: a mode narrowed later would not shut out a reader who opened it before.
+bool CreateOwnerOnlyFile(const std::string& Path) {
+  const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  return fd >= 0 && close(fd) == 0;
+}
+
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return rename(Source.c_str(), Dest.c_str()) == 0;
 }

@@ -64,6 +64,12 @@ bool IsReadOnceFile(const std::string& Path) {
 
 bool DeleteFile(const std::string& Path) { return DeleteFileA(Path.c_str()); }
 
+// A user's temporary folder is already private to that user.
+bool CreateOwnerOnlyFile(const std::string& Path) {
+  const HANDLE file = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return MoveFileExA(Source.c_str(), Dest.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
 }

@@ -61,7 +61,8 @@ for row in "${cases[@]}"; do
   fi
 done
 
-# An archive still arriving through a FIFO is being copied: the copy goes too.
+# An archive still arriving through a FIFO is being copied, into a file only its owner can read:
+# the copy goes too.
 for row in INT:80 TERM:80 HUP:129; do
   IFS=: read -r signal expected <<< "$row"
   rm -f fifo && mkfifo fifo
@@ -70,6 +71,8 @@ for row in INT:80 TERM:80 HUP:129; do
   exec 3> fifo
   head -c 100000 big.zip >&3
   await_file "$TMPDIR/*" "$pid" || fail "SIG$signal while copying: no copy was seen"
+  mode=$(stat -c %a "$TMPDIR"/xanarc-* 2> /dev/null || true)
+  [ "$mode" = 600 ] || fail "SIG$signal while copying: the copy has mode $mode, not the owner's alone"
   kill -"$signal" "$pid"
   code=0; wait "$pid" || code=$?
   exec 3>&-

@@ -12,6 +12,7 @@
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "platform/UnfinishedFiles.h"
 #include "tools/xanarc/Command.h"
@@ -107,11 +108,15 @@ TArchiveFile::TArchiveFile(const std::string& Given) : Given(Given), Readable(Gi
   std::FILE* from = standardInput ? stdin : opened.get();
   if (!from) throw EArchiveError(ExitArchiveNotFound, "cannot be opened");
   Readable = SpoolPath();
+  if (!CreateOwnerOnlyFile(Readable))
+    throw EArchiveError(ExitArchiveNotFound,
+                        "cannot make a temporary copy of the archive in " + ExtractFilePath(Readable));
   try {
-    TFileStream copy(Readable, fmCreate);
+    TFileStream copy(Readable, fmOpenReadWrite | fmShareExclusive);
     Spool = std::make_unique<TUnfinishedFile>(Readable);
     CopyAll(from, copy);
   } catch (const EStreamError& e) {
+    DeleteFile(Readable);
     throw EArchiveError(ExitArchiveNotFound, e.Reason + ": cannot make a temporary copy of the archive");
   } catch (...) {
     DeleteFile(Readable);
