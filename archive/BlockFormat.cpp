@@ -38,37 +38,38 @@ struct TBlockHeader {
 
 }  // namespace
 
-bool TItemDecoder::DecodeBlockFormat() {
+TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
+  const TDecodeOutcome failed = TDecodeOutcome::Failed();
   uint8_t raw[TBlockHeader::Size];
-  if (!ReadFully(raw, sizeof raw)) return false;
+  if (!ReadFully(raw, sizeof raw)) return failed;
   Consumed += sizeof raw;
   const TBlockHeader header(raw);
-  if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return false;
+  if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return TDecodeOutcome::Skipped();
   ProgressTotal = Input().Size();
   const uint64_t total = Entry.UnpackedSize == 0xFFFFFFFF ? Entry.Zip64UnpackedSize : header.UncompressedSize;
   TByteBuffer block;
   for (int32_t i = 0; i < header.BlockCount; ++i) {
-    if (ProgressCancelled()) return true;
+    if (ProgressCancelled()) return TDecodeOutcome::Cancelled();
     uint8_t lengthBytes[4];
-    if (!ReadFully(lengthBytes, sizeof lengthBytes)) return false;
+    if (!ReadFully(lengthBytes, sizeof lengthBytes)) return failed;
     Consumed += sizeof lengthBytes;
     const uint32_t length = Get32(lengthBytes);
     // A length the item cannot hold is refused before anything is allocated for it.
-    if (int64_t(length) > BytesToRead - Consumed) return false;
+    if (int64_t(length) > BytesToRead - Consumed) return failed;
     block.Clear();
     block.Reserve(length);
-    if (!ReadFully(block.Data(), length)) return false;
+    if (!ReadFully(block.Data(), length)) return failed;
 
     const bool last = i == header.BlockCount - 1;
     const uint64_t expected = last ? (total > Written ? total - Written : 0) : uint64_t(std::max(header.BlockSize, 0));
     if (header.Compressed) {
-      if (length == 0 || header.Algorithm != 0) return false;
+      if (length == 0 || header.Algorithm != 0) return failed;
       const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
-      if (!InflateWhole(block.Data(), length, expected, sink)) return false;
+      if (!InflateWhole(block.Data(), length, expected, sink)) return failed;
     } else if (!Emit(block.Data(), std::min<uint64_t>(expected, length))) {
-      return false;
+      return failed;
     }
     Consumed += length;
   }
-  return true;
+  return TDecodeOutcome::Done();
 }

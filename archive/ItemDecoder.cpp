@@ -40,9 +40,11 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   // An offset no stream can reach reads as a header cut short.
   const uint64_t offset = entry.LocalHeaderOffset();
   archive.SetPosition(offset > uint64_t(archive.Size()) ? archive.Size() : int64_t(offset));
-  if (DecodeItemData(archive, Output, entry)) return;
-  if (Run.CancelRequested || ExtractCorruptedFiles || Run.SkipFile) return;
-  EXAException failure(neBadItemData, this);
+  const TDecodeOutcome outcome = DecodeEntry(archive, Output, entry);
+  if (!outcome.Is(TDecodeOutcome::TKind::Failed)) return;
+  // A cancel carried over from before the item, or damaged output kept, ends it normally too.
+  if (Run.CancelRequested || ExtractCorruptedFiles) return;
+  EXAException failure(outcome.NativeError, this);
   failure.Reason = Output.WriteFailure();
   throw failure;
 }
@@ -56,11 +58,15 @@ bool TXABaseArchiver::VolumeHasItsOwnFile(const TXAVolumeNumberInfo& Volume) {
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {
+  return DecodeEntry(Archive, Output, Entry).Is(TDecodeOutcome::TKind::Done);
+}
+
+TDecodeOutcome TXABaseArchiver::DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry) {
   Run.SkipFile = false;
   TItemDecoder decoder(*this, Archive, Output, Entry);
-  const bool complete = decoder.Decode();
-  Run.SkipFile = decoder.Skipped();
-  return complete;
+  const TDecodeOutcome outcome = decoder.Decode();
+  Run.SkipFile = outcome.Is(TDecodeOutcome::TKind::Skipped);
+  return outcome;
 }
 
 bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
@@ -76,7 +82,7 @@ bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
 TItemDecoder::TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry)
     : Archiver(Archiver), Given(Archive), Output(Output), Entry(Entry), Volume(ItemVolume(Archiver, Entry)) {}
 
-bool TItemDecoder::Decode() {
+TDecodeOutcome TItemDecoder::Decode() {
   uint8_t header[TLocalHeader::Size];
   if (Input().Read(header, sizeof header) != sizeof header) throw EXAException(neBadItemData, &Archiver);
   Local.Parse(header);
@@ -92,16 +98,21 @@ bool TItemDecoder::Decode() {
     throw EXAException(neBadItemData, &Archiver);
   ProgressTotal = BytesToRead;
 
-  const bool result = DecodeMethod();
-  if (Written != Entry.UncompressedSize()) return false;
-  // AE-2 stores no CRC-32: its authentication code stands for it.
+  const TDecodeOutcome route = DecodeMethod();
+  using enum TDecodeOutcome::TKind;
+  if (route.Is(Failed) || route.Is(Skipped)) return route;
+  // AE-2 stores no CRC-32: its authentication code, checked only by a route that ran to its
+  // end, stands for it.
   const bool crcStored = !Aes || Aes->ChecksCrc();
-  return result && (!crcStored || ~Crc == Entry.DataCrc);
+  const bool contentMatches = crcStored ? ~Crc == Entry.DataCrc : route.Is(Done);
+  // A cancel that came after the whole content was written leaves a complete item.
+  if (Written == Entry.UncompressedSize() && contentMatches) return TDecodeOutcome::Done();
+  return route.Is(Cancelled) ? route : TDecodeOutcome::Failed();
 }
 
-bool TItemDecoder::DecodeMethod() {
+TDecodeOutcome TItemDecoder::DecodeMethod() {
   // Sizes the repair scan could not recover: the item is damaged, whatever its data say.
-  if (Entry.SizesUnknown) return false;
+  if (Entry.SizesUnknown) return TDecodeOutcome::Failed();
   Method = Entry.CompressionMethod;
   if (Method == MethodDeflate64) throw EXAException(neDeflate64, nullptr);
   if (Method == MethodWinZipAes) return DecodeWinZipAes();
@@ -109,7 +120,8 @@ bool TItemDecoder::DecodeMethod() {
     const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
     return DecodeStream(*decompressor);
   }
-  return Entry.NeededVersion >= BlockFormatMinVersion && DecodeBlockFormat();
+  if (Entry.NeededVersion < BlockFormatMinVersion) return TDecodeOutcome::Failed();
+  return DecodeBlockFormat();
 }
 
 std::unique_ptr<TDecompressor> TItemDecoder::DecompressorOrRefusal(uint16_t DataMethod) {
@@ -150,8 +162,9 @@ bool TItemDecoder::ProgressCancelled() {
 
 bool TItemDecoder::AskPassword(const std::function<bool()>& PasswordFits) {
   while (!PasswordFits()) {
-    Archiver.DoPassword(Entry.StoredName, Archiver.Password, Skip);
-    if (Skip) return false;
+    bool skip = false;
+    Archiver.DoPassword(Entry.StoredName, Archiver.Password, skip);
+    if (skip) return false;
   }
   return true;
 }

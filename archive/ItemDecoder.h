@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "archive/ByteBuffer.h"
+#include "archive/DecodeOutcome.h"
 #include "archive/Decompressor.h"
 #include "archive/DirManager.h"
 #include "archive/TraditionalCrypto.h"
@@ -34,29 +35,28 @@ int64_t ChooseChunkSize(int64_t Remaining, uint64_t MemoryLimit, uint64_t Unpack
 class TItemDecoder {
 public:
   TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry);
-  // True when the output is complete and its length and CRC-32 match the entry.
-  bool Decode();
-  // Whether the password question asked to skip the item.
-  bool Skipped() const { return Skip; }
+  // Done only when the output is complete and its length and CRC-32 (or for AE-2 items the
+  // authentication code) match the entry.
+  TDecodeOutcome Decode();
 
 private:
   // The one place where the method number chooses how the data are decoded.
-  bool DecodeMethod();
+  TDecodeOutcome DecodeMethod();
   // Reads the item in chunks, decrypted when needed, through its method's decompressor.
-  bool DecodeStream(TDecompressor& Decompressor);
-  // Raises the memory refusal of a failed decompressor; false for any other failure.
-  bool RefusedForMemory(const TDecompressor& Decompressor);
+  TDecodeOutcome DecodeStream(TDecompressor& Decompressor);
+  // Raises the memory refusal of a failed decompressor; a plain failure otherwise.
+  TDecodeOutcome RefusedForMemory(const TDecompressor& Decompressor);
   // The decompressor of Method, or the unsupported-format error at once, before any password
   // question or output.
   std::unique_ptr<TDecompressor> DecompressorOrRefusal(uint16_t Method);
-  bool DecodeBlockFormat();
-  // The password check of an encrypted item; false when it ends with the item skipped.
-  bool PrepareDecryption();
-  bool PrepareTraditionalDecryption();
+  TDecodeOutcome DecodeBlockFormat();
+  // The password check of an encrypted item: Done when the data can be read, else how the item ended.
+  TDecodeOutcome PrepareDecryption();
+  TDecodeOutcome PrepareTraditionalDecryption();
   // WinZip AES (method 99): the data of the method its extra record names, under AES, with the
   // authentication code checked after them.
-  bool DecodeWinZipAes();
-  bool PrepareAesDecryption();
+  TDecodeOutcome DecodeWinZipAes();
+  TDecodeOutcome PrepareAesDecryption();
   void Decrypt(uint8_t* Data, size_t Count);
   // Reads Count bytes, moving on to the next volumes of a spanned archive.
   bool ReadFully(void* Buffer, int64_t Count);
@@ -84,7 +84,6 @@ private:
   int64_t Consumed = 0;
   // The measure of the progress share: the bytes to read, or for the block format the archive's size.
   int64_t ProgressTotal = 0;
-  bool Skip = false;
   uint64_t Written = 0;
   uint64_t MemoryLimit = 0;
   // The method of the data, under the encryption for WinZip AES items.

@@ -8,27 +8,28 @@ constexpr size_t LargestSalt = 16;
 
 }  // namespace
 
-bool TItemDecoder::DecodeWinZipAes() {
+TDecodeOutcome TItemDecoder::DecodeWinZipAes() {
   Aes = FindAesExtra(Entry);
-  if (!Aes) return false;
+  if (!Aes) return TDecodeOutcome::Failed();
   Method = Aes->Method;
-  if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return false;
+  if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return TDecodeOutcome::Failed();
   const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
-  const bool decoded = DecodeStream(*decompressor);
-  if (!decoded || !AesKeys || Archiver.CancelRequested()) return decoded;
+  const TDecodeOutcome decoded = DecodeStream(*decompressor);
+  if (!decoded.Is(TDecodeOutcome::TKind::Done)) return decoded;
   uint8_t code[AesCodeSize];
-  return ReadFully(code, sizeof code) && AesKeys->Authentic(code);
+  return ReadFully(code, sizeof code) && AesKeys->Authentic(code) ? decoded : TDecodeOutcome::Failed();
 }
 
 // The same question and skip rule as the traditional encryption: ask until the verifier
 // matches or the answer is to skip.
-bool TItemDecoder::PrepareAesDecryption() {
+TDecodeOutcome TItemDecoder::PrepareAesDecryption() {
   const size_t header = Aes->SaltBytes() + AesVerifierSize;
   BytesToRead -= int64_t(header + AesCodeSize);
   uint8_t saltAndVerifier[LargestSalt + AesVerifierSize];
-  if (!ReadFully(saltAndVerifier, int64_t(header))) return false;
-  return AskPassword([&] {
+  if (!ReadFully(saltAndVerifier, int64_t(header))) return TDecodeOutcome::Failed();
+  const bool fits = AskPassword([&] {
     AesKeys = TWinZipAesDecryptor::ForPassword(*Aes, Archiver.Password, saltAndVerifier);
     return AesKeys != nullptr;
   });
+  return fits ? TDecodeOutcome::Done() : TDecodeOutcome::Skipped();
 }

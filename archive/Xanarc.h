@@ -20,6 +20,7 @@ struct TXADirSettings;
 struct TDirItem;
 struct TXAArchiveItem;
 class TItemDecoder;
+struct TDecodeOutcome;
 
 class TXAOptions : public TPersistent {
 public:
@@ -132,6 +133,7 @@ public:
 
   // Decoding.
   void DecodeItem(int32_t Index, TStream& Output);
+  // True when the output is complete and its length and CRC-32 match the entry.
   bool DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry);
 
   // Overridable operations, in slot order.
@@ -190,6 +192,8 @@ public:
 
 protected:
   friend class TItemDecoder;
+  // DecodeItemData with how the item ended.
+  TDecodeOutcome DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry);
   // ProcessFiles without the lock.
   void RunDriver(TXAProcessOperation Operation);
   // The checks and the selection that start an extraction.

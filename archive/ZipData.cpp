@@ -33,37 +33,37 @@ uint64_t ChunkMemoryLimit() {
 
 }  // namespace
 
-bool TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
+TDecodeOutcome TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
   MemoryLimit = ChunkMemoryLimit();
-  if (!PrepareDecryption()) return false;
+  if (const TDecodeOutcome prepared = PrepareDecryption(); !prepared.Is(TDecodeOutcome::TKind::Done)) return prepared;
   // Emit refuses output past the entry's size, which stops the decompressor there.
   const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
   auto input = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp<int64_t>(BytesToRead, 1, ChunkLimit)));
   while (Consumed < BytesToRead) {
-    if (ProgressCancelled()) return true;
+    if (ProgressCancelled()) return TDecodeOutcome::Cancelled();
     const int64_t size =
         ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UncompressedSize(), Entry.CompressedSize());
-    if (!ReadFully(input.get(), size)) return false;
+    if (!ReadFully(input.get(), size)) return TDecodeOutcome::Failed();
     Decrypt(input.get(), size_t(size));
     if (!Decompressor.Feed(input.get(), size_t(size), sink)) return RefusedForMemory(Decompressor);
     Consumed += size;
   }
-  return Decompressor.Finish(sink) || RefusedForMemory(Decompressor);
+  return Decompressor.Finish(sink) ? TDecodeOutcome::Done() : RefusedForMemory(Decompressor);
 }
 
 // An item that would take more memory than its budget fails with that reason, not as damage.
-bool TItemDecoder::RefusedForMemory(const TDecompressor& Decompressor) {
+TDecodeOutcome TItemDecoder::RefusedForMemory(const TDecompressor& Decompressor) {
   constexpr uint64_t MiB = uint64_t(1) << 20;
   const uint64_t needed = Decompressor.MemoryRefused();
-  if (needed == 0) return false;
+  if (needed == 0) return TDecodeOutcome::Failed();
   EXAException failure(neBadItemData, &Archiver);
   failure.Reason = "needs " + std::to_string((needed + MiB - 1) / MiB) + " MiB of memory";
   throw failure;
 }
 
-bool TItemDecoder::PrepareDecryption() {
+TDecodeOutcome TItemDecoder::PrepareDecryption() {
   if (Aes) return PrepareAesDecryption();
-  return !Entry.IsEncrypted() || PrepareTraditionalDecryption();
+  return Entry.IsEncrypted() ? PrepareTraditionalDecryption() : TDecodeOutcome::Done();
 }
 
 void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
@@ -71,7 +71,7 @@ void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
   if (AesKeys) AesKeys->Decrypt(Data, Count);
 }
 
-bool TItemDecoder::PrepareTraditionalDecryption() {
+TDecodeOutcome TItemDecoder::PrepareTraditionalDecryption() {
   BytesToRead -= TraditionalHeaderSize;
   const int64_t headerStart = Input().Position();
   const uint8_t check =
@@ -87,5 +87,6 @@ bool TItemDecoder::PrepareTraditionalDecryption() {
     Keys = keys;
     return true;
   });
-  return fits && !cut;
+  if (cut) return TDecodeOutcome::Failed();
+  return fits ? TDecodeOutcome::Done() : TDecodeOutcome::Skipped();
 }

@@ -11,6 +11,7 @@
 
 #include "archive/XAExcept.h"
 #include "archive/DirManager.h"
+#include "archive/ItemDecoder.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Stream.h"
@@ -34,6 +35,7 @@ public:
   }
   // Decoding as inside a ProcessFiles run of Selected items of which Done are finished.
   void StartRun(int32_t Selected, int32_t Done = 0) {
+    Run = TRunState{};
     Run.ReportProgress = true;
     Run.SelectedFileCount = Selected;
     Run.DoneFileCount = Done;
@@ -75,6 +77,14 @@ protected:
   }
   int32_t DecodeError(int32_t Index = 0) {
     return NativeErrorOf([&] { Decode(Index); });
+  }
+  // How the decoder says item Index ended, seen before the component turns it into an error.
+  TDecodeOutcome Outcome(int32_t Index = 0) {
+    const TDirItem& entry = Archiver.Directory()->Items.ItemPtr(Index);
+    TFileStream archive(Archiver.FileName, fmOpenRead | fmShareDenyNone);
+    archive.SetPosition(int64_t(entry.LocalHeaderOffset()));
+    TMemoryStream out;
+    return TItemDecoder(Archiver, archive, out, entry).Decode();
   }
   // Password questions are answered from Answers, then skipped; AskedFor notes each as
   // "item|password shown".

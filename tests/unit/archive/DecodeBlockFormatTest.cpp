@@ -160,6 +160,31 @@ TEST_F(DecodeBlockFormatTest, MismatchedCheckValueAsksUntilSkipped) {
   EXPECT_TRUE(Archiver.SkipFile());
 }
 
+TEST_F(DecodeBlockFormatTest, ACancelOrASkipIsNotADamagedItem) {
+  BlockItem locked = Split(false);
+  locked.Encryption = 0;
+  locked.CheckMatches = false;
+  struct Case {
+    const char* What;
+    BlockItem Item;
+    size_t CancelAtReport;
+    TDecodeOutcome::TKind Kind;
+  } cases[] = {
+      {"intact", Split(true), 0, TDecodeOutcome::TKind::Done},
+      {"cancelled before the second block", Split(true), 2, TDecodeOutcome::TKind::Cancelled},
+      {"password question skipped", locked, 0, TDecodeOutcome::TKind::Skipped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    OpenItem(c.Item);
+    AnswerPasswords({});
+    Archiver.FileProgress.clear();
+    Archiver.StartRun(1);
+    Archiver.CancelAtReport = c.CancelAtReport;
+    EXPECT_EQ(Outcome().Kind, c.Kind);
+  }
+}
+
 TEST_F(DecodeBlockFormatTest, ProgressCountsAgainstTheWholeArchive) {
   const BlockItem item = Split(false);
   OpenItem(item);
