@@ -2,6 +2,7 @@
 #include "app/InstallTransaction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "archive/Crc32.h"
@@ -16,6 +17,16 @@ namespace {
 const char* const StagingName = "maj.staging";
 const char* const AsideName = "maj.aside";
 const char* const JournalName = "maj.journal";
+
+// A release item named like one of the transaction's own files or folders would be swept away
+// with them, or overwrite the journal; the names are compared as Windows does, whatever the case.
+bool IsTransactionName(const std::string& RelativePath) {
+  std::string name = RelativePath;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string reserved : {StagingName, AsideName, JournalName})
+    if (name == reserved || name == JournalScratchPath(reserved)) return true;
+  return false;
+}
 
 bool Exists(const std::string& Path) { return FileGetAttr(Path) != faInvalid || IsSymbolicLink(Path); }
 
@@ -126,6 +137,7 @@ bool TInstallTransaction::Prepare() {
   if (!ListFolderTree(Staging, staged)) return false;
   Journal = TJournal{};
   for (const TTreeEntry& entry : staged) {
+    if (IsTransactionName(entry.RelativePath)) return false;
     const std::string installed = Installation + entry.RelativePath;
     if (entry.IsFolder) {
       if (!DirectoryExists(installed)) Journal.NewFolders.push_back(entry.RelativePath);
@@ -139,6 +151,15 @@ bool TInstallTransaction::Prepare() {
   }
   FlushTouchedFolders();
   return WriteJournal(JournalPath, Journal);
+}
+
+// The state in memory follows the one on disk: a journal that could not be marked still holds.
+bool TInstallTransaction::MarkJournal(TJournalState State) {
+  TJournal marked = Journal;
+  marked.State = State;
+  if (!WriteJournal(JournalPath, marked)) return false;
+  Journal.State = State;
+  return true;
 }
 
 bool TInstallTransaction::MoveIn(const TJournalFile& File) {
@@ -166,8 +187,7 @@ TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
       return TCommitOutcome::RolledBack;
     }
   FlushTouchedFolders();
-  Journal.State = TJournalState::Committed;
-  if (!WriteJournal(JournalPath, Journal)) {
+  if (!MarkJournal(TJournalState::Committed)) {
     RollBack();
     return TCommitOutcome::RolledBack;
   }
@@ -184,6 +204,12 @@ void TInstallTransaction::Finish() {
 
 void TInstallTransaction::RollBack() {
   Unrestored.clear();
+  // A committed journal tells the next start to keep the new files and drop the old ones: it must
+  // say otherwise before the first old file goes back.
+  if (Journal.State == TJournalState::Committed && !MarkJournal(TJournalState::RollingBack)) {
+    Unrestored.push_back(JournalPath);
+    return;
+  }
   for (auto file = Journal.Files.rbegin(); file != Journal.Files.rend(); ++file) {
     const std::string installed = Installation + file->RelativePath;
     const std::string setAside = Aside + file->RelativePath;
@@ -218,8 +244,7 @@ bool TInstallTransaction::RollForward() {
   for (const TJournalFile& file : Journal.Files)
     if (Exists(Staging + file.RelativePath) && !MoveIn(file)) return false;  // absent: moved in before the cut
   FlushTouchedFolders();
-  Journal.State = TJournalState::Committed;
-  return WriteJournal(JournalPath, Journal);
+  return MarkJournal(TJournalState::Committed);
 }
 
 // Every folder that a move of a journal file touches, whichever way it went.
@@ -252,7 +277,9 @@ std::vector<std::string> RecoverInterruptedInstall(const std::string& Installati
     return {};
   }
   install.Journal = *journal;
-  if (install.Journal.State == TJournalState::Committed || (install.AllStagedAndWhole() && install.RollForward())) {
+  const TJournalState state = install.Journal.State;
+  if (state == TJournalState::Committed ||
+      (state == TJournalState::Prepared && install.AllStagedAndWhole() && install.RollForward())) {
     install.Finish();
     return {};
   }

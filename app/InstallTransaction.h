@@ -43,6 +43,7 @@ private:
   std::vector<std::string> StandIns;
 
   bool Prepare();
+  bool MarkJournal(TJournalState State);
   void DropStandInsLeft();
   bool MoveIn(const TJournalFile& File);
   bool AllStagedAndWhole() const;

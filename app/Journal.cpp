@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "archive/SafePath.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -21,12 +22,26 @@ std::string TakePath(std::istream& In) {
   if (!(In >> length) || In.get() != ' ' || length > 65536) throw EJournalUnreadable();
   std::string path(length, '\0');
   if (!In.read(&path[0], static_cast<std::streamsize>(length))) throw EJournalUnreadable();
+  // Recovery moves and deletes what the journal names: nothing outside the installation may be named.
+  if (path.empty() || IsUnsafeStoredName(path)) throw EJournalUnreadable();
   return path;
+}
+
+const char* StateName(TJournalState State) {
+  switch (State) {
+    case TJournalState::Committed:
+      return "committed";
+    case TJournalState::RollingBack:
+      return "rolling-back";
+    case TJournalState::Prepared:
+      break;
+  }
+  return "prepared";
 }
 
 std::string Text(const TJournal& Journal) {
   std::ostringstream out;
-  out << Header << '\n' << "state " << (Journal.State == TJournalState::Committed ? "committed" : "prepared") << '\n';
+  out << Header << '\n' << "state " << StateName(Journal.State) << '\n';
   for (const std::string& folder : Journal.NewFolders) {
     out << "folder ";
     PutPath(out, folder);
@@ -63,6 +78,8 @@ TJournal Parse(std::istream& In) {
   if (!std::getline(In, line)) throw EJournalUnreadable();
   if (line == "state committed")
     journal.State = TJournalState::Committed;
+  else if (line == "state rolling-back")
+    journal.State = TJournalState::RollingBack;
   else if (line != "state prepared")
     throw EJournalUnreadable();
   while (In >> word) {

@@ -16,7 +16,8 @@ struct TJournalFile {
 };
 
 // Prepared: the new files are staged and whole, some may be in place. Committed: all are.
-enum class TJournalState { Prepared, Committed };
+// RollingBack: a committed install is being undone; only putting the old files back can end it.
+enum class TJournalState { Prepared, Committed, RollingBack };
 
 struct TJournal {
   TJournalState State = TJournalState::Prepared;

@@ -194,6 +194,35 @@ TEST_F(InstallTransactionTest, StandInsCarryTheInstalledPermissionsAndGoWhenNoIt
 #endif
 }
 
+// Items named like the transaction's own files would overwrite the journal or be swept away with
+// what was set aside: such a release is refused whole.
+TEST_F(InstallTransactionTest, AReleaseNamingTheTransactionsOwnFilesIsRolledBack) {
+  for (const char* name : {"maj.journal", "maj.journal.new", "MAJ.Journal", "maj.aside/velanto.exe",
+                           "maj.staging/data/a.bin", "Maj.Staging/x"}) {
+    SCOPED_TRACE(name);
+    New[name] = "in the release";
+    Stage();
+    EXPECT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::RolledBack);
+    EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+    New.erase(name);
+  }
+}
+
+// An old file that cannot go back yet (here a folder in its place) keeps the journal; the start
+// after that must go on undoing, not finish the commit and drop the old files it still needs.
+TEST_F(InstallTransactionTest, ARollBackLeftUnfinishedIsFinishedByTheNextStart) {
+  Stage();
+  ASSERT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+  ASSERT_TRUE(DeleteFile(Temp.Path(Native("data/a.bin"))));
+  Temp.Write(Native("data/a.bin/blocker"), "in the way");
+  Install.RollBack();
+  EXPECT_EQ(Install.Unrestored, std::vector<std::string>{Temp.Path(Native("data/a.bin"))});
+  ASSERT_TRUE(DeleteFile(Temp.Path(Native("data/a.bin/blocker"))));
+  ASSERT_TRUE(RemoveFolder(Temp.Path(Native("data/a.bin"))));
+  EXPECT_TRUE(RecoverInterruptedInstall(Temp.Path()).empty());
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
 TEST_F(InstallTransactionTest, StartWithoutJournalRemovesLeftoversOnly) {
   Stage();
   Temp.Write(Native("maj.aside/velanto.exe"), "stale");

@@ -32,7 +32,7 @@ void ExpectSame(const TJournal& A, const TJournal& B) {
 TEST(InstallJournal, ReadsBackWhatWasWrittenInEitherState) {
   test::TempDir temp;
   const std::string path = temp.Path("maj.journal");
-  for (TJournalState state : {TJournalState::Prepared, TJournalState::Committed}) {
+  for (TJournalState state : {TJournalState::Prepared, TJournalState::Committed, TJournalState::RollingBack}) {
     ASSERT_TRUE(WriteJournal(path, Sample(state)));
     const std::optional<TJournal> read = ReadJournal(path);
     ASSERT_TRUE(read.has_value());
@@ -62,6 +62,12 @@ TEST(InstallJournal, AnythingButAWholeJournalIsUnreadable) {
   spoiled.push_back("maj-journal 1\nstate prepared\nfile 1 1 00000000 99999999 a\nend\n");
   spoiled.push_back("maj-journal 1\nstate prepared\nfolder 3 ab\nend\n");
   spoiled.push_back(std::string("maj-journal 1\nstate prepared\n\0\xff\n", 33));
+  // Recovery acts on what the journal names: a path leaving the installation must not pass.
+  for (const std::string unsafe : {"../outside", "data/../../outside", "/etc/passwd", "a//b", "C:/x", ""}) {
+    const std::string path = std::to_string(unsafe.size()) + " " + unsafe;
+    spoiled.push_back("maj-journal 1\nstate prepared\nfile 0 1 00000000 " + path + "\nend\n");
+    spoiled.push_back("maj-journal 1\nstate committed\nfolder " + path + "\nend\n");
+  }
   for (const std::string& bytes : spoiled) {
     temp.Write("maj.journal", bytes);
     EXPECT_THROW(ReadJournal(path), EJournalUnreadable) << bytes.size() << " bytes: " << bytes;
