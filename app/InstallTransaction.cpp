@@ -81,7 +81,8 @@ bool MoveCreatingFolder(const std::string& Source, const std::string& Dest) {
   return ForceDirectories(ExtractFilePath(Dest)) && DurableRename(Source, Dest);
 }
 
-// 1 January 1980 00:00, the first DOS date: no release item is stamped with it in practice.
+// 1 January 1980 00:00, the first DOS date, older than any item, so that an item only newer than
+// the installed file still replaces its stand-in. Reproducible archives stamp items with it too.
 constexpr int32_t StandInDosTime = 0x00210000;
 
 int64_t SizeOf(const std::string& Path) {
@@ -121,12 +122,16 @@ void TInstallTransaction::StandInFor(const std::string& RelativePath) {
   }
   InheritFilePermissions(installed, standIn);
   FileSetDate(standIn, StandInDosTime);
-  StandIns.push_back(standIn);
+  if (const std::optional<uint64_t> identity = FileIdentity(standIn)) StandIns.push_back({standIn, *identity});
 }
 
+// The component replaces an existing file with another one, so an empty item dated like the
+// stand-in still tells itself apart by its identity.
 void TInstallTransaction::DropStandInsLeft() {
-  for (const std::string& standIn : StandIns)
-    if (FileAge(standIn) == StandInDosTime && SizeOf(standIn) == 0) DeleteFile(standIn);
+  for (const TStandIn& standIn : StandIns)
+    if (FileIdentity(standIn.Path) == standIn.Identity && FileAge(standIn.Path) == StandInDosTime &&
+        SizeOf(standIn.Path) == 0)
+      DeleteFile(standIn.Path);
   StandIns.clear();
 }
 

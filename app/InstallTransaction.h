@@ -1,5 +1,6 @@
 // Installing a release as one step: the old installation or the new one, never a mix, and a way back.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ private:
   friend std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder);
   std::string Installation, Staging, Aside, JournalPath;
   TJournal Journal;
-  std::vector<std::string> StandIns;
+  struct TStandIn {
+    std::string Path;
+    uint64_t Identity;
+  };
+  std::vector<TStandIn> StandIns;
 
   bool Prepare();
   bool MarkJournal(TJournalState State);

@@ -1,6 +1,7 @@
 // What the system needs from the file system: existence, attributes, times, removal.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ void BeginFlushFile(const std::string& Path);
 bool FlushFile(const std::string& Path);
 // Writes the folder's entries to the device; true where the system keeps them with the files.
 bool FlushFolder(const std::string& Path);
+// Tells files of one volume apart: a file replaced by another under the same name gets another
+// identity. nullopt when Path is not there.
+std::optional<uint64_t> FileIdentity(const std::string& Path);
 // One entry below a listed folder: its path relative to that folder, with the system's delimiter.
 struct TTreeEntry {
   std::string RelativePath;

@@ -156,6 +156,12 @@ bool FlushFile(const std::string& Path) { return Sync(Path, O_RDONLY); }
 
 bool FlushFolder(const std::string& Path) { return Sync(Path, O_RDONLY | O_DIRECTORY); }
 
+std::optional<uint64_t> FileIdentity(const std::string& Path) {
+  struct stat info {};
+  if (lstat(Path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<uint64_t>(info.st_ino);
+}
+
 bool ListFolderTree(const std::string& Folder, std::vector<TTreeEntry>& Entries) {
   Entries.clear();
   return ListInto(IncludeTrailingPathDelimiter(Folder), "", Entries);

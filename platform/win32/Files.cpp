@@ -153,6 +153,17 @@ bool FlushFolder(const std::string& Path) {
   return true;
 }
 
+std::optional<uint64_t> FileIdentity(const std::string& Path) {
+  HANDLE handle = CreateFileA(Path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
 bool ListFolderTree(const std::string& Folder, std::vector<TTreeEntry>& Entries) {
   Entries.clear();
   return ListInto(IncludeTrailingPathDelimiter(Folder), "", Entries);

@@ -182,11 +182,18 @@ TEST_F(InstallTransactionTest, StandInsCarryTheInstalledPermissionsAndGoWhenNoIt
   EXPECT_EQ(info.st_mode & 0777, 0750u);
 #endif
   Temp.Write(Native("maj.staging/velanto.exe"), "new program!");  // the item replaced its stand-in
+  // An empty item stamped with the first DOS date, as reproducible archives do, replaces its stand-in
+  // the way the component replaces any file: another file renamed over it.
+  const std::string emptyItem = StagingFolderOf(Temp.Path()) + Native("data/b.bin");
+  Temp.Write(Native("maj.staging/item.tmp"), "");
+  ASSERT_TRUE(FileSetDate(Temp.Path(Native("maj.staging/item.tmp")), 0x00210000));
+  ASSERT_TRUE(RenameFileReplace(Temp.Path(Native("maj.staging/item.tmp")), emptyItem));
 
   ASSERT_EQ(Install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
   Install.Finish();
   TFiles expected = OldTree();
   expected["velanto.exe"] = "new program!";
+  expected["data/b.bin"] = "";
   EXPECT_EQ(Snapshot(Temp.Path()), expected);
 #ifndef _WIN32
   ASSERT_EQ(stat(Temp.Path("velanto.exe").c_str(), &info), 0);
