@@ -9,6 +9,9 @@ namespace {
 // Enough for one file on each of many threads and a spooled archive.
 constexpr int SlotCount = 256;
 std::atomic<char*> Slots[SlotCount];
+// The names a removal took out of the slots: a signal handler may not free them, and they stay
+// reachable here rather than lost.
+std::atomic<char*> Removed[SlotCount];
 
 }  // namespace
 
@@ -30,8 +33,10 @@ TUnfinishedFile::~TUnfinishedFile() {
 }
 
 void RemoveUnfinishedFiles() {
-  for (std::atomic<char*>& slot : Slots) {
-    // The name stays allocated: the process ends right after this.
-    if (const char* name = slot.exchange(nullptr)) RemoveFileNamed(name);
+  for (int i = 0; i < SlotCount; ++i) {
+    char* name = Slots[i].exchange(nullptr);
+    if (!name) continue;
+    RemoveFileNamed(name);
+    Removed[i].store(name);
   }
 }
