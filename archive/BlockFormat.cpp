@@ -54,8 +54,10 @@ TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
     if (!ReadFully(lengthBytes, sizeof lengthBytes)) return failed;
     Consumed += sizeof lengthBytes;
     const uint32_t length = Get32(lengthBytes);
-    // A length the item cannot hold is refused before anything is allocated for it.
-    if (int64_t(length) > BytesToRead - Consumed) return failed;
+    // A length the item, or the file behind it (whatever size the entry claims), cannot hold is
+    // refused before anything is allocated for it.
+    if (int64_t(length) > BytesToRead - Consumed || int64_t(length) > Input().Size() - Input().Position())
+      return failed;
     block.Clear();
     block.Reserve(length);
     if (!ReadFully(block.Data(), length)) return failed;
