@@ -52,7 +52,12 @@ flip_archive_byte() {
 expect_refused "a page signed by another key" before-download e2e_publish_signed "$E2E_WORK/release-2.0" "$site" "$other_key"
 expect_refused "a page without its signature line" before-download sed -i '$d' "$page"
 expect_refused "a cut signature" before-download truncate -s -3 "$page"
-expect_refused "an archive of another release" after-download cp "$E2E_WORK/site-1.0/rv/velanto-as.zip" "$archive"
+# Brought to the signed length, so that the digest refuses it (a longer body is the endless test's).
+other_release_archive() {
+  python3 -c 'import sys; a, b = sys.argv[1:]; n = len(open(b, "rb").read()); d = open(a, "rb").read(); open(b, "wb").write((d + bytes(n))[:n])' \
+    "$E2E_WORK/site-1.0/rv/velanto-as.zip" "$archive"
+}
+expect_refused "an archive of another release" after-download other_release_archive
 expect_refused "one flipped archive byte" after-download flip_archive_byte
 
 e2e_publish_signed "$E2E_WORK/release-2.0"

@@ -389,14 +389,16 @@ TEST_F(ExtractItem, NamesCutAtTheLimitFailWithTheNameError) {
   const std::string names[] = {deep, prefix + "/first.txt", prefix + "/second.txt"};
   test::ZipBuilder zip;
   for (const std::string& name : names) zip.Add(name, "cut");
-  zip.Add(prefix + "/x", "fits");  // 996 bytes: whole
+  // 996 bytes: whole, but past what a Windows path may hold, so written on POSIX only.
+  const bool longPaths = PathDelim == '/';
+  if (longPaths) zip.Add(prefix + "/x", "fits");
   Open(zip);
   RecordFailures(fxaIgnore);
   Extract();
   ASSERT_EQ(Events.size(), std::size(names));
   for (const std::string& event : Events) EXPECT_EQ(event.substr(event.size() - 3), " 19");
   for (const std::string& name : names) EXPECT_FALSE(FileExists(Out(name.substr(0, 999)))) << name.size();
-  EXPECT_EQ(Read(Out(prefix + "/x")), "fits");
+  if (longPaths) EXPECT_EQ(Read(Out(prefix + "/x")), "fits");
 }
 
 // A local header that cannot be read fails its item, and extraction goes on to the next one.

@@ -4,6 +4,7 @@
 
 #include "archive/NullStream.h"
 #include "archive/XAExcept.h"
+#include "platform/CodePage.h"
 #include "support/ExtractFixture.h"
 
 namespace {
@@ -284,7 +285,7 @@ TEST_F(ItemLayout, RebuiltDirectoryWritesWhatTheIntactOneWrites) {
     Extract();
     Archiver.CloseArchive();
     EXPECT_EQ(Events, std::vector<std::string>{});
-    for (const auto& [name, data] : expected) EXPECT_EQ(Read(Out(name)), data) << name;
+    for (const auto& [name, data] : expected) EXPECT_EQ(Read(Out(Utf8ToAnsi(name))), data) << name;
     EXPECT_TRUE(DirectoryExists(Out("dir")));
     EXPECT_FALSE(FileExists(Out("plugin.dll")));
     Events.clear();
