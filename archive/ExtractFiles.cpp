@@ -2,20 +2,9 @@
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 
-void TXABaseArchiver::PrepareExtraction(const std::string& FileMask, int32_t SearchAttr,
-                                        const std::string& ExclusionMask) {
+void TXABaseArchiver::ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask) {
   if (!FIsOpen) throw EXAException(neNotOpen, this);
   if (FBatchDepth > 0) throw EXAException(neUpdatePending, this);
   SelectItems(FileMask, SearchAttr, ExclusionMask);
-}
-
-void TXABaseArchiver::ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask) {
-  PrepareExtraction(FileMask, SearchAttr, ExclusionMask);
   ProcessFiles(poExtract);
-}
-
-void TXABaseArchiver::ExtractFilesAlongside(const std::string& FileMask, int32_t SearchAttr,
-                                            const std::string& ExclusionMask) {
-  PrepareExtraction(FileMask, SearchAttr, ExclusionMask);
-  RunDriver(poExtract);
 }

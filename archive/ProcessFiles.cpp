@@ -1,6 +1,4 @@
 // The driver: applies one operation to every selected item, with its events.
-#include <exception>
-
 #include "archive/DirManager.h"
 #include "archive/SafePath.h"
 #include "archive/XAExcept.h"
@@ -24,49 +22,54 @@ std::string BaseFolderOf(const std::string& BaseDir) {
 
 }  // namespace
 
-TXABaseArchiver::TAttemptOutcome TXABaseArchiver::AttemptItem(int32_t Index, TXAProcessOperation Operation,
-                                                              const std::string& Name) {
+TXAItemOutcome TXABaseArchiver::AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name) {
+  using enum TXAItemOutcome::TKind;
   bool confirm = true;
   DoConfirmProcessFile(Name, Operation, confirm);
-  if (!confirm) return TAttemptOutcome::Refused;
+  if (!confirm) return Refused;
   const std::string baseFolder = BaseFolderOf(BaseDir);
   const std::string stored = FDirectory->Items.ItemPtr(Index).StoredName;
   DoFileProgress(stored, Operation, 0.0, ppStart);
-  if (Run.CancelRequested) return TAttemptOutcome::Cancelled;
+  if (Run.CancelRequested) return Cancelled;
+  Run.SkipFile = false;
   ExtractItem(Index, Name, baseFolder);
   DoFileProgress(stored, Operation, 100.0, ppEnd);
-  if (Run.CancelRequested) return TAttemptOutcome::Cancelled;
+  if (Run.CancelRequested) return Cancelled;
   ++Run.DoneFileCount;
-  return TAttemptOutcome::Done;
+  if (Run.SkipFile) return Skipped;
+  return Run.KeptExisting ? KeptExisting : Done;
 }
 
-// The failure event fires inside the handler that caught the failure, so the failure is the one
-// in flight: nothing is copied aside for it.
-std::string TXABaseArchiver::FailureReason() const {
-  try {
-    if (std::exception_ptr failure = std::current_exception()) std::rethrow_exception(failure);
-  } catch (const Exception& e) {
-    return e.Reason;
-  } catch (...) {
-  }
-  return {};
-}
-
-// Runs the attempts of one item; returns false when the run must stop (cancel or abort).
-bool TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation, bool& Aborted) {
+TXAItemOutcome TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation) {
   FDirectory->Items.ItemPtr(Index).CurrentOperation = Operation;
   for (;;) {
     TXAAction action = fxaIgnore;
+    TXAItemOutcome failure;
     const std::string name = ToPathDelim(FDirectory->Items.ItemPtr(Index).StoredName);
     try {
-      return AttemptItem(Index, Operation, name) != TAttemptOutcome::Cancelled;
+      return AttemptItem(Index, Operation, name);
     } catch (const EXAException& e) {
+      failure = TXAItemOutcome::Failure(e.NativeError, e.Message, e.Reason);
       DoProcessFileFailure(name, Operation, e.NativeError, e.ErrorCode, e.Message, action);
     }
     if (action == fxaRetry) continue;
-    if (action == fxaAbort) Aborted = true;
-    return action == fxaIgnore && !Run.CancelRequested;
+    if (action == fxaAbort)
+      failure.Kind = TXAItemOutcome::TKind::Aborted;
+    else if (Run.CancelRequested)
+      failure.Kind = TXAItemOutcome::TKind::Cancelled;
+    return failure;
   }
+}
+
+TXAItemOutcome TXABaseArchiver::ExtractOneItem(int32_t Index) {
+  if (!FIsOpen || !FDirectory) throw EXAException(neNotOpen, this);
+  if (Index < 0 || Index >= FDirectory->Items.Count()) throw EXAException(neDecodeIndex, this);
+  // A run of this one item; the folder made last still stands for the next item's.
+  Run.DoneFileCount = 0;
+  Run.SelectedFileCount = 1;
+  Run.CancelRequested = false;
+  Run.ReportProgress = true;
+  return ProcessItem(Index, poExtract);
 }
 
 void TXABaseArchiver::ProcessFiles(TXAProcessOperation Operation) {
@@ -87,7 +90,9 @@ void TXABaseArchiver::RunDriver(TXAProcessOperation Operation) {
   bool aborted = false;
   for (int32_t i = 0; FDirectory && i < FDirectory->Items.Count(); ++i) {
     if (!FDirectory->Items.ItemPtr(i).Selected) continue;
-    if (!ProcessItem(i, Operation, aborted)) break;
+    const TXAItemOutcome outcome = ProcessItem(i, Operation);
+    aborted = outcome.Is(TXAItemOutcome::TKind::Aborted);
+    if (!outcome.GoesOn()) break;
   }
   DoOverallProgress(Operation, ppEnd, 100.0);
   if (Run.CancelRequested || aborted) FBatchDepth = 0;

@@ -136,6 +136,27 @@ void TXABaseArchiver::OpenArchive(uint16_t Mode) {
   if (AfterOpen) AfterOpen(this);
 }
 
+void TXABaseArchiver::OpenBeside(const TXABaseArchiver& Opened) {
+  if (!Opened.FIsOpen || !Opened.FDirectory) throw EXAException(neNotOpen, this);
+  // Volumes are asked for by events of their own instance, and a stream in memory has no file.
+  if (Opened.FSpanningMode != smNone || Opened.FInMemory)
+    throw Exception("Only an archive in a single file can be opened beside another");
+  CloseArchive();
+  FStreamOpenMode = fmOpenRead | fmShareDenyWrite;
+  auto stream = std::make_unique<TFileStream>(Opened.FCurrentVolumeName, FStreamOpenMode);
+  // The directory describes the file as it was read: one replaced since is another archive.
+  if (stream->Size() != Opened.FArchiveStream->Size()) throw EXAException(neDamagedArchive, this);
+  FileName = Opened.FileName;
+  FSpanningMode = smNone;
+  FVolumeInfo = Opened.FVolumeInfo;
+  FCurrentVolumeName = Opened.FCurrentVolumeName;
+  FArchiveStream = std::move(stream);
+  // Built now, before readers on other threads look at it.
+  Opened.FDirectory->ItemRanges(true);
+  FDirectory = Opened.FDirectory;
+  FIsOpen = true;
+}
+
 void TXABaseArchiver::OpenArchive() {
   if (!FInMemory && ExtractFileName(FileName).empty()) throw EXAException(neReopenBlankName, this);
   if (FInMemory || !FileExists(FileName)) return OpenArchive(CreateMode);

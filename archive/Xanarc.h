@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/Decompressor.h"
+#include "archive/ItemOutcome.h"
 #include "archive/Questions.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
@@ -124,12 +125,17 @@ public:
 
   // Extraction.
   void ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
-  // ExtractFiles for one of several instances that a caller runs side by side, each on its own
-  // thread over the same archive: the run does not take the process-wide lock, and each instance
-  // takes its share of the selected items by confirming only those in OnConfirmProcessFile.
-  void ExtractFilesAlongside(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
   void ProcessFiles(TXAProcessOperation Operation);
   void ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder);
+  // Extracts item Index below BaseDir as a run of ExtractFiles extracts it, with the same events,
+  // questions, files and messages, and says how it ended. Whether it is selected does not count.
+  // It takes no process-wide lock: instances opened with OpenBeside extract side by side on
+  // threads of their own, each its own items.
+  TXAItemOutcome ExtractOneItem(int32_t Index);
+  // Opens the single-file archive that Opened has open, on a file handle of its own, reading
+  // Opened's directory, which stays as it is while both are open: for threads that extract items
+  // of one archive side by side without a copy of a large directory each.
+  void OpenBeside(const TXABaseArchiver& Opened);
 
   // Decoding.
   void DecodeItem(int32_t Index, TStream& Output);
@@ -185,10 +191,6 @@ public:
   int32_t SelectedFileCount() const { return Run.SelectedFileCount; }
   bool CancelRequested() const { return Run.CancelRequested; }
   bool SkipFile() const { return Run.SkipFile; }
-  // Whether the last extracted item left an existing file in place, as the overwrite mode said.
-  bool KeptExisting() const { return Run.KeptExisting; }
-  // While OnProcessFileFailure runs: the Reason of the failure it reports.
-  std::string FailureReason() const;
 
 protected:
   friend class TItemDecoder;
@@ -196,9 +198,6 @@ protected:
   TDecodeOutcome DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry);
   // ProcessFiles without the lock.
   void RunDriver(TXAProcessOperation Operation);
-  // The checks and the selection that start an extraction.
-  void PrepareExtraction(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
-  enum class TAttemptOutcome { Done, Refused, Cancelled };
 
   struct TRunState {
     int32_t DoneFileCount = 0;
@@ -229,8 +228,9 @@ protected:
   // asked to cancel.
   bool ReportItemProgress(const TDirItem& Entry, double Share);
   void FireProgress(TXAProgressPhase Phase, const std::function<void(bool&)>& Handler);
-  TAttemptOutcome AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name);
-  bool ProcessItem(int32_t Index, TXAProcessOperation Operation, bool& Aborted);
+  TXAItemOutcome AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name);
+  // The attempts of one item, as many as the failure event asks for.
+  TXAItemOutcome ProcessItem(int32_t Index, TXAProcessOperation Operation);
 
   // Gives a new archive whose stream is still empty the end record of an empty archive.
   void FinishEmptyArchive();
@@ -260,7 +260,9 @@ protected:
   uint16_t FNewItemMethod = 0xFFFF;
   TRunState Run;
   IXAQuestions* FQuestions = &ConsoleQuestions();
-  std::unique_ptr<TXADirManager> FDirectory;
+  // Shared with the instances opened beside this one: they read it, and mark only the current
+  // operation of the items they extract.
+  std::shared_ptr<TXADirManager> FDirectory;
   std::unique_ptr<TStream> FArchiveStream;
 };
 

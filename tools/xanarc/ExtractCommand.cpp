@@ -5,6 +5,8 @@
 #include <map>
 
 #include "archive/DirManager.h"
+#include "archive/ItemOutcome.h"
+#include "archive/SafePath.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/ItemChoice.h"
@@ -25,89 +27,63 @@ TXAOverwriteMode OverwriteModeNamed(const std::string& Name) {
   return found->second;
 }
 
-// One worker: extracts the items it takes with its own instance of the component and hands the
-// report of each on, so that they are printed in archive order. Every failure is reported and
-// the run goes on.
+// One worker: extracts the items it is handed with its own instance of the component, each to
+// a report; every failure is reported and the run goes on.
 class TExtractWorker {
 public:
-  TExtractWorker(TXanarc& Archiver, const std::string& Archive, int Worker, const std::vector<bool>& Chosen,
-                 TItemClaims& Claims, TOrderedReports& Reports, TByteProgress& Progress)
-      : Archiver(Archiver),
-        Archive(Archive),
-        Worker(Worker),
-        Chosen(Chosen),
-        Claims(Claims),
-        Reports(Reports),
-        Progress(Progress) {
-    Archiver.OnConfirmProcessFile = [this](TObject*, const std::string&, TXAProcessOperation, bool& Confirm) {
-      Confirm = Take();
-    };
-    Archiver.OnProcessFileFailure = [this](TObject*, const std::string& FileName, TXAProcessOperation,
-                                           int32_t NativeError, int32_t, const std::string& Message,
-                                           TXAAction& Action) {
-      Started();
-      const std::string& reason = this->Archiver.FailureReason();
-      Fail(FileName, FailureOutcome(Item(), NativeError, reason), FailureText(NativeError, Message, reason));
-      Action = fxaIgnore;
-    };
-    Archiver.OnPassword = [this](TObject*, const std::string& FileName, std::string&, bool& Skip) {
-      Started();
-      Report(FileName, "wrong or missing password, item skipped");
-      Current.Outcome = TItemOutcome::SkippedForPassword;
-      Skip = true;
-    };
-    Archiver.OnFileProgress = [this](TObject*, const std::string& FileName, double Share, TXAProcessOperation,
+  TExtractWorker(TXanarc& Archiver, const std::string& Archive, TByteProgress& Progress)
+      : Archiver(Archiver), Archive(Archive), Progress(Progress) {
+    Archiver.OnProcessFileFailure = [](TObject*, const std::string&, TXAProcessOperation, int32_t, int32_t,
+                                       const std::string&, TXAAction& Action) { Action = fxaIgnore; };
+    SkipItemsWithoutPassword(Archiver);
+    Archiver.OnFileProgress = [this](TObject*, const std::string&, double Share, TXAProcessOperation,
                                      TXAProgressPhase Phase, bool&) {
-      if (Phase == ppStart) {
-        Current.Name = FileName;
-        return;
-      }
-      Started();
-      CountBytes(uint64_t(double(Item().UncompressedSize()) * Share / 100.0));
+      if (Phase == ppProcess) CountBytes(uint64_t(double(Item().UncompressedSize()) * Share / 100.0));
     };
   }
 
-  // One worker alone runs as the updater does, under the component's lock.
-  void Run(bool Alone) {
+  TItemReport Extract(int32_t Index) {
+    CurrentItem = Index;
+    BytesCounted = 0;
+    TItemReport report;
+    report.Name = Item().StoredName;
     try {
-      if (Alone)
-        Archiver.ExtractFiles("*.*", AllItemsSearchAttr, "");
-      else
-        Archiver.ExtractFilesAlongside("*.*", AllItemsSearchAttr, "");
+      Describe(Archiver.ExtractOneItem(Index), report);
     } catch (const std::exception& e) {
-      // A failure that ends the run (a local header that cannot be read) names the item it met.
-      Fail(Current.Name, TItemOutcome::BadData, e.what());
-      if (CurrentItem < 0) {
-        PrintReport(Current);
-        Reports.EndRunHere();
-      }
-      EndItem(true);
-      return;
+      report.Outcome = TItemOutcome::BadData;
+      report.Err = ItemErrorText(Archive, report.Name, e.what());
     }
-    EndItem(false);
+    CountBytes(Item().UncompressedSize());
+    return report;
   }
 
 private:
-  // The driver asks to confirm each selected item (all of them) in archive order, once for each
-  // attempt; the chosen ones are taken by the worker their group belongs to.
-  bool Take() {
-    EndItem(false);
-    if (Selected.empty()) Selected = SelectedItems(Archiver);
-    const int32_t item = Selected.at(Next++);
-    if (!Chosen[item] || !Claims.Take(item, Worker) || !Reports.AwaitEarlierStarts(item)) return false;
-    CurrentItem = item;
-    StartMarked = false;
-    BytesCounted = 0;
-    DoneBefore = Archiver.DoneFileCount();
-    return true;
-  }
+  const TDirItem& Item() const { return Archiver.Directory()->Items.ItemPtr(CurrentItem); }
 
-  const TDirItem& Item() const { return Archiver.Directory()->Items.ItemPtr(CurrentItem < 0 ? 0 : CurrentItem); }
-
-  // The item has read its local header, or never will.
-  void Started() {
-    if (CurrentItem >= 0 && !StartMarked) Reports.MarkStarted(CurrentItem);
-    StartMarked = true;
+  void Describe(const TXAItemOutcome& Outcome, TItemReport& Report) const {
+    using enum TXAItemOutcome::TKind;
+    switch (Outcome.Kind) {
+      case Skipped:
+        Report.Outcome = TItemOutcome::SkippedForPassword;
+        Report.Err = ItemErrorText(Archive, Report.Name, "wrong or missing password, item skipped");
+        return;
+      case Failed:
+      case Aborted:
+        Report.Outcome = FailureOutcome(Item(), Outcome.NativeError, Outcome.Reason);
+        Report.Err = ItemErrorText(Archive, ToPathDelim(Report.Name),
+                                   FailureText(Outcome.NativeError, Outcome.Message, Outcome.Reason));
+        return;
+      case KeptExisting:
+        Report.Outcome = TItemOutcome::KeptExisting;
+        return;
+      case Done:
+        Report.Outcome = TItemOutcome::Done;
+        return;
+      case Refused:
+      case Cancelled:
+        Report.Outcome = TItemOutcome::NotReached;
+        return;
+    }
   }
 
   void CountBytes(uint64_t Reached) {
@@ -116,39 +92,11 @@ private:
     BytesCounted = Reached;
   }
 
-  void EndItem(bool EndsRun) {
-    if (CurrentItem < 0) return;
-    CountBytes(Item().UncompressedSize());
-    if (Current.Outcome == TItemOutcome::NotReached && !EndsRun && Archiver.DoneFileCount() > DoneBefore)
-      Current.Outcome = Archiver.KeptExisting() ? TItemOutcome::KeptExisting : TItemOutcome::Done;
-    Reports.Finish(CurrentItem, std::move(Current), EndsRun);
-    Current = TItemReport{};
-    CurrentItem = -1;
-  }
-
-  void Fail(const std::string& FileName, TItemOutcome Outcome, const std::string& Message) {
-    Report(FileName, Message);
-    Current.Outcome = Outcome;
-  }
-
-  void Report(const std::string& FileName, const std::string& Message) {
-    Current.Err += ItemErrorText(Archive, FileName, Message);
-  }
-
   TXanarc& Archiver;
   const std::string Archive;
-  const int Worker;
-  const std::vector<bool>& Chosen;
-  TItemClaims& Claims;
-  TOrderedReports& Reports;
   TByteProgress& Progress;
-  std::vector<int32_t> Selected;
-  size_t Next = 0;
-  int32_t CurrentItem = -1;
-  int32_t DoneBefore = 0;
+  int32_t CurrentItem = 0;
   uint64_t BytesCounted = 0;
-  bool StartMarked = false;
-  TItemReport Current;
 };
 
 // The line of an item that went well; failures are on standard error already.
@@ -201,23 +149,24 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
   TItemClaims claims(*instances[0], int(instances.size()));
   TOrderedReports reports(Choice.Items);
   std::vector<std::unique_ptr<TExtractWorker>> runs;
-  for (size_t i = 0; i < instances.size(); ++i)
-    runs.push_back(std::make_unique<TExtractWorker>(*instances[i], Archive.Given, int(i), Choice.Chosen, claims,
-                                                    reports, progress));
+  for (const auto& instance : instances)
+    runs.push_back(std::make_unique<TExtractWorker>(*instance, Archive.Given, progress));
   TRunVerdict verdict;
   RunBeside(
-      int(runs.size()), [&](int i) { runs[i]->Run(runs.size() == 1); },
+      int(runs.size()),
+      [&](int worker) {
+        for (const int32_t item : Choice.Items)
+          if (claims.Take(item, worker)) reports.Finish(item, runs[worker]->Extract(item));
+      },
       [&] {
-        const std::vector<TItemReport> printed = reports.PrintInOrder([&](const TItemReport& R) {
+        reports.PrintInOrder([&](const TItemReport& R) {
+          verdict.Tally.Add(R.Outcome);
           progress.Clear();
           PrintItemLine(R, quiet);
           PrintReport(R);
         });
-        for (const TItemReport& r : printed) verdict.Tally.Add(r.Outcome);
       });
   progress.Clear();
-  // Items after the one that ended the run were never reached.
-  for (size_t i = verdict.Tally.Selected(); i < Choice.Items.size(); ++i) verdict.Tally.Add(TItemOutcome::NotReached);
   return verdict;
 }
 

@@ -5,7 +5,6 @@
 
 #include "archive/DirManager.h"
 #include "archive/Xanarc.h"
-#include "platform/FileStream.h"
 #include "tools/xanarc/SerialGroups.h"
 
 int WorkerCount(const TCommandLine& Args) {
@@ -40,28 +39,18 @@ std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> F
                                                       const std::function<void(TXanarc&)>& Setup) {
   std::vector<std::unique_ptr<TXanarc>> instances;
   const bool spanned = First->SpanningMode() != smNone;
-  const std::string archive = First->FileName;
   instances.push_back(std::move(First));
   for (int i = 1; i < Count && !spanned; ++i) {
     auto instance = std::make_unique<TXanarc>();
     Setup(*instance);
-    instance->FileName = archive;
     try {
-      instance->OpenArchive(fmOpenRead | fmShareDenyWrite);
+      instance->OpenBeside(*instances.front());
     } catch (const std::exception&) {
       break;  // the first instance alone still does all the work
     }
     instances.push_back(std::move(instance));
   }
   return instances;
-}
-
-std::vector<int32_t> SelectedItems(const TXanarc& Archiver) {
-  std::vector<int32_t> selected;
-  const TXADirArray& items = Archiver.Directory()->Items;
-  for (int32_t i = 0; i < items.Count(); ++i)
-    if (items.ItemPtr(i).Selected) selected.push_back(i);
-  return selected;
 }
 
 namespace {

@@ -18,18 +18,15 @@ constexpr int MostWorkers = 128;
 // Raises EUsageError for anything but a number from 1 to MostWorkers.
 int WorkerCount(const TCommandLine& Args);
 
-// One component instance for each worker over one archive: First, already open, then up to
-// Count - 1 more made by Setup and opened on the same file. An archive spanned over volumes gets
-// First alone, since its volume questions belong to one instance.
 // The memory budget of one item that --memory MIB asks for, in bytes; the component's default
 // when it is not given. Raises EUsageError for anything but a positive number of MiB.
 uint64_t MemoryBudget(const TCommandLine& Args);
 
+// One component instance for each worker over one archive: First, already open, then up to
+// Count - 1 more made by Setup and opened beside it, reading its directory. An archive spanned
+// over volumes gets First alone, since its volume questions belong to one instance.
 std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> First, int Count,
                                                       const std::function<void(TXanarc&)>& Setup);
-
-// The selected items of an open archive, in archive order.
-std::vector<int32_t> SelectedItems(const TXanarc& Archiver);
 
 // Shares items out to workers. An item goes to the worker that first asks for it, and every item
 // of its serial group (see SerialGroups) to that same worker.
