@@ -3,19 +3,12 @@
 # AE-2): xanarc test passes and extract gives the source bytes with the right password; a wrong
 # one is refused by the verifier; one changed byte of encrypted data fails the authentication code.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 mkdir src
 python3 -c "print('secret text that repeats\n' * 30000, end='')" > src/text.txt
 head -c 100000 /dev/urandom > src/random.bin
 printf 'x' > src/one.txt
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 archives=()
 for strength in AES128 AES192 AES256; do

@@ -3,21 +3,14 @@
 # packed as Zstandard items: xanarc test passes and xanarc extract gives the source files'
 # bytes; a changed byte fails the item.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 zstd_zip=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/support/zstd_zip.py
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 mkdir src
 python3 -c "print('a line of text that repeats\n' * 40000, end='')" > src/text.txt
 head -c 300000 /dev/urandom > src/random.bin
 : > src/empty.txt
 printf 'x' > src/one.txt
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 made=()
 for method in BZip2 LZMA XZ; do

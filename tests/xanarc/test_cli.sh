@@ -3,16 +3,9 @@
 # name the archive and the item, the human listing with totals, -q and -qq, and summaries that
 # count skipped and unreached items apart.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # run ARGS...: sets $code, $out (standard output) and $err (standard error).
 run() {

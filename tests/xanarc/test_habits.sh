@@ -3,19 +3,13 @@
 # same files and the same class of exit status (0 success, 1 warning, above 1 error), with
 # unzip's own numbers where it has them.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
 trap 'umount "$work/full" 2> /dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
 # A temporary copy of a piped archive must not outlive the command.
 export TMPDIR=$work/tmp
 mkdir "$TMPDIR"
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 class() { if [ "$1" = 0 ]; then echo ok; elif [ "$1" = 1 ]; then echo warning; else echo error; fi; }
 
 mkdir -p src/docs

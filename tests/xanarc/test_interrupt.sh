@@ -3,16 +3,10 @@
 # file of an item that replaces a file, not a new file cut short, not the copy of a piped archive.
 # A hangup, or a reader of standard output gone, ends it by that signal and leaves nothing either.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 trap 'exec 3>&- || true; rm -rf "$work"' EXIT
-cd "$work"
 export TMPDIR=$work/tmp
 mkdir "$TMPDIR"
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # One item of zeros that takes a while to write, however fast the machine.
 python3 - <<'PY'

@@ -2,12 +2,7 @@
 # xanarc extract and test on several threads give what one thread gives: the same files with the
 # same bytes, modes and times, the same messages in archive order and the same exit status.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 
 # A tree of folders with files of many sizes and dates, zipped by Info-ZIP with folder entries.
 python3 - <<'PY'

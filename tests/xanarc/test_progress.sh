@@ -2,14 +2,7 @@
 # Progress by bytes on a terminal: test and extract draw a line in place on standard error when
 # it is a terminal, and print nothing of it when it is not; standard output holds no part of it.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 
 head -c 3000000 /dev/urandom > data.bin
 zip -q -X -0 data.zip data.bin

@@ -3,15 +3,8 @@
 # CRC in the local headers), cut inside velanto.exe, with and without descriptor signatures:
 # `extract` leaves the installed velanto.exe as it was and fails, `test` fails.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 mkdir stage
 printf 'read me\n' > stage/a.txt

@@ -3,12 +3,7 @@
 # the system's reason first, the process lives on to the next item and its summary. Standard
 # output that is full fails the items sent there, however small, as bsdtar -xO does.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-[ "$2" = native ] || exit 77
-xanarc=$build/tools/xanarc
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/../support/native_script.sh" "$@"
 
 head -c 300000 /dev/urandom > big.bin
 printf 'small\n' > small.txt
