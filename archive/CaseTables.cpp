@@ -34,9 +34,6 @@ bool InvertRanks(const std::array<uint8_t, 256>& Rank, std::array<uint8_t, 256>&
   return seen.all();
 }
 
-// Letting load time build the tables keeps the first match free of platform calls.
-const CaseTables& LoadTimeTables = CaseTables::Process();
-
 }  // namespace
 
 CaseTables CaseTables::ForLocale(uint32_t LocaleId) {

@@ -186,6 +186,7 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
   std::string raw;             // one buffer for every entry's name bytes
   std::vector<uint8_t> extra;  // and one for their extra fields
+  LowestHeaderOffset = UINT64_MAX;
   for (int64_t i = 0; i < int64_t(Count); ++i) {
     if (!singleVolume && in->Remaining() < TDirItem::ImageSize) {
       Volume.SetNumber(Volume.Number + 1);
@@ -204,6 +205,7 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
     extra.resize(item.ExtraLen);
     in->Read(extra.data(), item.ExtraLen);
     ParseExtraField(item, extra.data(), extra.size());
+    LowestHeaderOffset = std::min(LowestHeaderOffset, item.LocalHeaderOffset());
     SetEntryName(item, raw, oemNames);
     item.ItemComment = ReadText(*in, item.CommentLen);
   }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/ItemRanges.h"
+#include "archive/PageAllocator.h"
 #include "archive/Records.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
@@ -37,7 +39,7 @@ public:
   static constexpr int32_t MaxGrowStep = 10000;
 
 private:
-  std::vector<TDirItem> Slots;  // length is FCapacity
+  std::vector<TDirItem, TPageAllocator<TDirItem>> Slots;  // length is FCapacity
   int32_t FGrowStep = 500;
   int32_t FCapacity = 0;
   int32_t FCount = 0;
@@ -85,14 +87,17 @@ private:
 
   TXAVolumeSource& Volumes;
   std::optional<TItemRanges> Ranges;
+  // The lowest local header offset of the items read, taken while each item is at hand: a pass
+  // over a large directory afterwards would miss the cache at every item.
+  uint64_t LowestHeaderOffset = UINT64_MAX;
 };
 
 // The name rule: text before the first NUL (at most 999 bytes), code-page conversion, "\" to "/".
 // Utf8 is true for names flagged UTF-8 (bit 11) or carried by a matching Unicode Path extra.
-std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8);
+std::string ApplyNameRule(std::string_view Raw, bool OemFileNames, bool Utf8);
 // Sets the entry's StoredName and NameCut from its raw name bytes, its flags and its extra
 // records: a matching Unicode Path extra record (0x7075, version 1) replaces the raw name.
-void SetEntryName(TDirItem& Item, const std::string& Raw, bool OemFileNames);
+void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames);
 // Reads an extra field into the item's Extras and its ZIP64 values. Records longer than the
 // field are cut to it, and a last header that does not fit is skipped.
 void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length);

@@ -16,7 +16,7 @@ constexpr uint16_t Utf8NameFlag = 0x0800;
 constexpr uint16_t UnicodePathExtraId = 0x7075;
 constexpr uint8_t UnixHost = 3;
 
-uint32_t RawCrc(const std::string& Text) {
+uint32_t RawCrc(std::string_view Text) {
   return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Text.data()), uInt(Text.size())));
 }
 
@@ -51,26 +51,32 @@ bool IsValidUtf8(std::string_view Text) {
 
 // Tools on Unix store names in UTF-8, often without flagging them; reading those from the OEM
 // code page would garble every non-ASCII name.
-bool UnixUtf8Name(const std::string& Raw, const TDirItem& Item) {
+bool UnixUtf8Name(std::string_view Raw, const TDirItem& Item) {
   if ((Item.MadeByVersion >> 8) != UnixHost) return false;
-  const std::string_view name = std::string_view(Raw).substr(0, Raw.find('\0'));
+  const std::string_view name = Raw.substr(0, Raw.find('\0'));
   return IsAscii(name) || IsValidUtf8(name);
 }
 
+// The stored bytes before the first zero byte.
+std::string_view BeforeZero(std::string_view Raw) { return Raw.substr(0, Raw.find('\0')); }
+
 }  // namespace
 
-std::string ApplyNameRule(const std::string& Raw, bool OemFileNames, bool Utf8) {
-  std::string name = Raw.substr(0, std::min(Raw.find('\0'), MaxNameBytes));
-  if (Utf8) {
-    if (!IsAscii(name)) name = Utf8ToAnsi(name);  // ASCII reads the same in every code page
-  } else if (OemFileNames) {
-    name = OemToAnsi(name);
+// An ASCII name reads the same in every code page, so only other names go to the system's
+// conversion: most names of most archives are ASCII.
+std::string ApplyNameRule(std::string_view Raw, bool OemFileNames, bool Utf8) {
+  std::string name(BeforeZero(Raw).substr(0, MaxNameBytes));
+  if (!IsAscii(name)) {
+    if (Utf8)
+      name = Utf8ToAnsi(name);
+    else if (OemFileNames)
+      name = OemToAnsi(name);
   }
   for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) name[at] = '/';
   return name;
 }
 
-void SetEntryName(TDirItem& Item, const std::string& Raw, bool OemFileNames) {
+void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
   Item.StoredName.clear();
   Item.NameCut = false;
   if (Raw.empty()) return;
@@ -84,8 +90,10 @@ void SetEntryName(TDirItem& Item, const std::string& Raw, bool OemFileNames) {
     fromExtra = true;
     break;
   }
-  const std::string& text = fromExtra ? unicodePath : Raw;
-  const bool utf8 = fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 || UnixUtf8Name(Raw, Item);
+  const std::string_view text = fromExtra ? std::string_view(unicodePath) : Raw;
+  // Whether the name counts as UTF-8 matters only for a name that is not ASCII.
+  const bool utf8 = fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 ||
+                    (!IsAscii(BeforeZero(text).substr(0, MaxNameBytes)) && UnixUtf8Name(Raw, Item));
   Item.StoredName = ApplyNameRule(text, OemFileNames, utf8);
-  Item.NameCut = std::min(text.find('\0'), text.size()) > MaxNameBytes;
+  Item.NameCut = BeforeZero(text).size() > MaxNameBytes;
 }

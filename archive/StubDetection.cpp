@@ -45,14 +45,6 @@ bool LocalHeaderMatches(TStream& Stream, int64_t Position, const TDirItem& Item)
          local.LastModTime == Item.LastModTime && local.LastModDate == Item.LastModDate && SameData(local, Item);
 }
 
-// Where the archive proper begins when its offsets stand: at its first local header, which need
-// not be item 0's when the directory lists the items in another order.
-int64_t FirstLocalHeader(const TXADirArray& Items) {
-  uint64_t first = UINT64_MAX;
-  for (int32_t i = 0; i < Items.Count(); ++i) first = std::min(first, Items.ItemPtr(i).LocalHeaderOffset());
-  return int64_t(first);
-}
-
 }  // namespace
 
 void TXADirManager::DetectStubSize(int64_t EndPosition) {
@@ -67,7 +59,9 @@ void TXADirManager::DetectStubSize(int64_t EndPosition) {
   const uint64_t limit = uint64_t(DirectoryStart > 0 ? DirectoryStart : Stream().Size());
   const uint64_t recorded = first.LocalHeaderOffset();
   if (recorded < limit && LocalHeaderMatches(Stream(), int64_t(recorded), first)) {
-    StubSize = FirstLocalHeader(Items);
+    // Where the archive proper begins when its offsets stand: at its first local header, which
+    // need not be item 0's when the directory lists the items in another order.
+    StubSize = int64_t(LowestHeaderOffset);
     Stream().SetPosition(saved);
     return;
   }

@@ -22,24 +22,20 @@ run() {
   esac
 }
 
+prepare() { rm -rf "$out" && mkdir -p "$out"; }
+
 tools="xanarc_j1 xanarc unzip bsdtar 7zz"
-for ((r = 0; r < rounds; r++)); do
-  for tool in $tools; do
-    rm -rf "$out" && mkdir -p "$out"
-    start=$(date +%s%N)
-    run "$tool" > /dev/null
-    echo $(( ($(date +%s%N) - start) / 1000 )) >> "$work/$tool"
-  done
-done
-median() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
+# shellcheck source=bench/interleaved.sh
+. "$here/interleaved.sh"
+interleave "$rounds" "$work" $tools
 fastest=
 for peer in unzip bsdtar 7zz; do
-  if [ -z "$fastest" ] || [ "$(echo "$(median "$peer") < $(median "$fastest")" | bc)" = 1 ]; then fastest=$peer; fi
+  if [ -z "$fastest" ] || [ "$(echo "$(median "$work" "$peer") < $(median "$work" "$fastest")" | bc)" = 1 ]; then fastest=$peer; fi
 done
 echo "$(unzip -Z1 "$archive" | wc -l) entries, $rounds interleaved rounds, medians; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-for tool in $tools; do printf '%-9s %s s\n' "$tool" "$(median "$tool")"; done
+for tool in $tools; do printf '%-9s %s s\n' "$tool" "$(median "$work" "$tool")"; done
 for tool in xanarc_j1 xanarc; do
   printf '| extraction of 100,000 small files into tmpfs, wall time | `xanarc extract%s` (%s s) | `%s` (%s s) | %.2f | ≤ 0.8 |\n' \
-    "$([ "$tool" = xanarc_j1 ] && echo ' -j 1')" "$(median "$tool")" "$fastest" "$(median "$fastest")" \
-    "$(echo "$(median "$tool") / $(median "$fastest")" | bc -l)"
+    "$([ "$tool" = xanarc_j1 ] && echo ' -j 1')" "$(median "$work" "$tool")" "$fastest" "$(median "$work" "$fastest")" \
+    "$(echo "$(median "$work" "$tool") / $(median "$work" "$fastest")" | bc -l)"
 done

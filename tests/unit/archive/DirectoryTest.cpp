@@ -1,11 +1,13 @@
 // Reading the directory of ordinary, peer-tool, ZIP64 and malformed archives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
+#include "platform/CodePage.h"
 #include "platform/FileStream.h"
 #include "platform/Stream.h"
 #include "support/NativeError.h"
@@ -231,6 +233,38 @@ TEST(Directory, NameRules) {
   }
 }
 
+// ASCII names skip the platform's conversion: every byte value, under every rule, still reads as
+// that conversion gives it.
+TEST(Directory, NameRuleReadsEveryByteAsThePlatformConvertsIt) {
+  using TConvert = std::string (*)(const std::string&);
+  const TConvert unchanged = [](const std::string& Text) { return Text; };
+  struct Case {
+    const char* What;
+    bool Oem;
+    uint16_t Flags;
+    uint16_t MadeBy;
+    TConvert Convert;
+  };
+  for (const Case& c : {
+           Case{"OEM", true, 0, 20, OemToAnsi},
+           Case{"OEM off", false, 0, 20, unchanged},
+           Case{"UTF-8 flag", true, 0x0800, 20, Utf8ToAnsi},
+           Case{"UTF-8 flag, OEM off", false, 0x0800, 20, Utf8ToAnsi},
+           Case{"Unix, not UTF-8", true, 0, 0x031E, OemToAnsi},
+       }) {
+    for (int b = 1; b < 256; ++b) {
+      const std::string raw = std::string("a") + char(b) + "z";
+      std::string expected = c.Convert(raw);
+      std::replace(expected.begin(), expected.end(), '\\', '/');
+      TDirItem item;
+      item.GeneralFlags = c.Flags;
+      item.MadeByVersion = c.MadeBy;
+      SetEntryName(item, raw, c.Oem);
+      EXPECT_EQ(item.StoredName, expected) << c.What << ", byte " << b;
+    }
+  }
+}
+
 TEST(Directory, UnicodePathExtraReplacesTheNameWhenItsCrcMatches) {
 #ifdef _WIN32
   const std::string expected = "r\xE9sum\xE9.txt";
@@ -380,6 +414,31 @@ TEST(DirArray, GrowthRule) {
   a.SetCount(0);
   EXPECT_EQ(a.Capacity(), 0);
   EXPECT_EQ(a.Count(), 0);
+}
+
+// Past a few megabytes the slots come from whole pages: the items written before the array moved
+// there keep their fields, and the new slots start cleared.
+TEST(DirArray, ItemsKeepTheirFieldsWhenTheArrayMovesToPages) {
+  TXADirArray a;
+  a.SetCount(1000);
+  for (int32_t i = 0; i < a.Count(); ++i) {
+    a.ItemPtr(i).StoredName = "folder/item" + std::to_string(i) + ".txt";
+    a.ItemPtr(i).HeaderOffset = uint32_t(i) * 7;
+  }
+  a.SetCount(40000);
+  ASSERT_GE(size_t(a.Capacity()) * sizeof(TDirItem), TPageAllocator<TDirItem>::LargeBytes);
+  for (const int32_t i : {0, 1, 500, 999}) {
+    EXPECT_EQ(a.ItemPtr(i).StoredName, "folder/item" + std::to_string(i) + ".txt");
+    EXPECT_EQ(a.ItemPtr(i).HeaderOffset, uint32_t(i) * 7);
+  }
+  for (const int32_t i : {1000, 20000, 39999}) {
+    EXPECT_EQ(a.ItemPtr(i).StoredName, "") << i;
+    EXPECT_EQ(a.ItemPtr(i).HeaderOffset, 0u) << i;
+    EXPECT_TRUE(a.ItemPtr(i).Extras.empty()) << i;
+  }
+  a.ItemPtr(39999).StoredName = std::string(100, 'n');
+  a.SetCount(0);
+  EXPECT_EQ(a.Capacity(), 0);
 }
 
 TEST(DirArray, IndexErrors) {

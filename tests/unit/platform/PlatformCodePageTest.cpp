@@ -14,6 +14,15 @@ TEST(PlatformCodePage, OemNamesBecomeAnsi) {
   EXPECT_EQ(OemToAnsi(""), "");
 }
 
+// The name rule leaves ASCII names out of the conversions on this ground.
+TEST(PlatformCodePage, AsciiReadsTheSameInEveryConversion) {
+  for (int b = 1; b < 128; ++b) {
+    const std::string text = std::string("a") + char(b) + "z";
+    EXPECT_EQ(OemToAnsi(text), text) << b;
+    EXPECT_EQ(Utf8ToAnsi(text), text) << b;
+  }
+}
+
 TEST(PlatformCodePage, Utf8NamesBecomeAnsi) {
   EXPECT_EQ(Utf8ToAnsi("r\xC3\xA9sum\xC3\xA9.txt"), "résumé.txt");
   EXPECT_EQ(Utf8ToAnsi("plain.txt"), "plain.txt");
