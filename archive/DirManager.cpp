@@ -39,12 +39,6 @@ bool ReadZip64EndRecord(TStream& Stream, int64_t Position, TZip64EndRecord& Reco
   return Record.Signature == SigZip64EndRecord;
 }
 
-std::string ReadText(TStreamReader& In, size_t Length) {
-  std::string text(Length, '\0');
-  In.Read(text.data(), int64_t(Length));
-  return text;
-}
-
 }  // namespace
 
 void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length) {
@@ -184,8 +178,6 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
   const int64_t room = startInside ? in->Remaining() / TDirItem::ImageSize : 0;
   Items.SetCount(0);
   Items.SetCount(int32_t(std::min<int64_t>(Count, room)));
-  std::string raw;             // one buffer for every entry's name bytes
-  std::vector<uint8_t> extra;  // and one for their extra fields
   LowestHeaderOffset = UINT64_MAX;
   for (int64_t i = 0; i < int64_t(Count); ++i) {
     if (!singleVolume && in->Remaining() < TDirItem::ImageSize) {
@@ -195,19 +187,17 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
       in.emplace(Stream());
     }
     if (i == 0) DirectoryStart = in->Position();
-    uint8_t image[TDirItem::ImageSize];
-    in->Read(image, TDirItem::ImageSize);
+    const uint8_t* image = in->Take(TDirItem::ImageSize);
     if (i >= Items.Count()) Items.SetCount(int32_t(i + 1));
     TDirItem& item = Items.ItemPtr(int32_t(i));
     item.ParseImage(image);
-    raw.resize(item.NameLen);
-    in->Read(raw.data(), item.NameLen);
-    extra.resize(item.ExtraLen);
-    in->Read(extra.data(), item.ExtraLen);
-    ParseExtraField(item, extra.data(), extra.size());
+    // The name and the extra field are parsed where they lie in the reader's window.
+    const uint8_t* name = in->Take(int64_t(item.NameLen) + item.ExtraLen);
+    ParseExtraField(item, name + item.NameLen, item.ExtraLen);
     LowestHeaderOffset = std::min(LowestHeaderOffset, item.LocalHeaderOffset());
-    SetEntryName(item, raw, oemNames);
-    item.ItemComment = ReadText(*in, item.CommentLen);
+    SetEntryName(item, std::string_view(reinterpret_cast<const char*>(name), item.NameLen), oemNames);
+    const uint8_t* comment = in->Take(item.CommentLen);
+    item.ItemComment = std::string(reinterpret_cast<const char*>(comment), item.CommentLen);
   }
 }
 

@@ -60,19 +60,25 @@ bool UnixUtf8Name(std::string_view Raw, const TDirItem& Item) {
 // The stored bytes before the first zero byte.
 std::string_view BeforeZero(std::string_view Raw) { return Raw.substr(0, Raw.find('\0')); }
 
+// Turns the name's bytes into the system's text and its backslashes into slashes. An ASCII name
+// reads the same in every code page, so only other names go to the system's conversion, and only
+// they need to know whether they are UTF-8.
+template <typename TIsUtf8>
+void Recode(std::string& Name, bool OemFileNames, TIsUtf8 IsUtf8) {
+  if (!IsAscii(Name)) {
+    if (IsUtf8())
+      Name = Utf8ToAnsi(Name);
+    else if (OemFileNames)
+      Name = OemToAnsi(Name);
+  }
+  for (size_t at = Name.find('\\'); at != std::string::npos; at = Name.find('\\', at + 1)) Name[at] = '/';
+}
+
 }  // namespace
 
-// An ASCII name reads the same in every code page, so only other names go to the system's
-// conversion: most names of most archives are ASCII.
 std::string ApplyNameRule(std::string_view Raw, bool OemFileNames, bool Utf8) {
   std::string name(BeforeZero(Raw).substr(0, MaxNameBytes));
-  if (!IsAscii(name)) {
-    if (Utf8)
-      name = Utf8ToAnsi(name);
-    else if (OemFileNames)
-      name = OemToAnsi(name);
-  }
-  for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) name[at] = '/';
+  Recode(name, OemFileNames, [Utf8] { return Utf8; });
   return name;
 }
 
@@ -90,10 +96,9 @@ void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
     fromExtra = true;
     break;
   }
-  const std::string_view text = fromExtra ? std::string_view(unicodePath) : Raw;
-  // Whether the name counts as UTF-8 matters only for a name that is not ASCII.
-  const bool utf8 = fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 ||
-                    (!IsAscii(BeforeZero(text).substr(0, MaxNameBytes)) && UnixUtf8Name(Raw, Item));
-  Item.StoredName = ApplyNameRule(text, OemFileNames, utf8);
-  Item.NameCut = BeforeZero(text).size() > MaxNameBytes;
+  const std::string_view name = BeforeZero(fromExtra ? std::string_view(unicodePath) : Raw);
+  Item.NameCut = name.size() > MaxNameBytes;
+  Item.StoredName = std::string(name.substr(0, MaxNameBytes));
+  Recode(Item.StoredName, OemFileNames,
+         [&] { return fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 || UnixUtf8Name(Raw, Item); });
 }

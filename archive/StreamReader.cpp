@@ -14,23 +14,29 @@ TStreamReader::TStreamReader(TStream& AStream) : Stream(AStream), Size(AStream.S
 
 void TStreamReader::Seek(int64_t NewPos) { Pos = NewPos; }
 
+const uint8_t* TStreamReader::Take(int64_t Count) {
+  if (Count <= 0) return Window.data();
+  if (Pos < 0 || Count > Size - Pos) throw EReadError("Stream read error");
+  if (Pos < WindowStart || Pos + Count > WindowStart + WindowLen) Fill(Count);
+  const uint8_t* at = Window.data() + (Pos - WindowStart);
+  Pos += Count;
+  return at;
+}
+
 void TStreamReader::Read(void* Buffer, int64_t Count) {
   if (Count <= 0) return;
-  if (Pos < 0 || Count > Size - Pos) throw EReadError("Stream read error");
-  const bool inWindow = Pos >= WindowStart && Pos + Count <= WindowStart + WindowLen;
-  if (!inWindow && Count < WindowSize) {
-    const int64_t length = std::min(WindowSize, Size - Pos);
-    Window.resize(size_t(length));
-    Stream.SetPosition(Pos);
-    WindowStart = Pos;
-    WindowLen = std::max<int64_t>(Stream.Read(Window.data(), length), 0);
-  }
-  if (Pos >= WindowStart && Pos + Count <= WindowStart + WindowLen) {
-    std::memcpy(Buffer, Window.data() + (Pos - WindowStart), size_t(Count));
-  } else {
-    // Large reads, and windows the stream delivered short, go to the stream itself.
-    Stream.SetPosition(Pos);
-    Stream.ReadBuffer(Buffer, Count);
-  }
-  Pos += Count;
+  std::memcpy(Buffer, Take(Count), size_t(Count));
+}
+
+void TStreamReader::Fill(int64_t Count) {
+  const int64_t length = std::min(std::max(WindowSize, Count), Size - Pos);
+  Window.resize(size_t(length));
+  Stream.SetPosition(Pos);
+  WindowStart = Pos;
+  WindowLen = std::max<int64_t>(Stream.Read(Window.data(), length), 0);
+  if (WindowLen >= Count) return;
+  // The stream delivered short: its own read of what is needed raises its error.
+  Stream.SetPosition(Pos);
+  Stream.ReadBuffer(Window.data(), Count);
+  WindowLen = Count;
 }

@@ -14,8 +14,14 @@ public:
   int64_t Position() const { return Pos; }
   int64_t Remaining() const { return Size - Pos; }
   void Read(void* Buffer, int64_t Count);
+  // The next Count bytes in place, valid until the next call; no copy for the records that are
+  // parsed where they lie.
+  const uint8_t* Take(int64_t Count);
 
 private:
+  // Makes the window begin at the position and hold at least Count bytes.
+  void Fill(int64_t Count);
+
   TStream& Stream;
   int64_t Size;
   int64_t Pos = 0;

@@ -1,5 +1,7 @@
 // xanarc list: the items a mask selects, as tab-separated fields or as a table for people.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,17 +68,16 @@ private:
   // V below 100.
   static char* TwoDigits(char* Out, char Before, unsigned V) {
     *Out++ = Before;
-    *Out++ = char('0' + V / 10);
-    *Out++ = char('0' + V % 10);
-    return Out;
+    std::memcpy(Out, DigitPairs + 2 * V, 2);
+    return Out + 2;
   }
+  // At least Width digits; all eight are made a byte at a time, and the leading zeros left out.
   static char* Hex(char* Out, char Before, uint32_t V, int Width) {
-    int n = 1;
-    while (n < 8 && (V >> (4 * n)) != 0) ++n;
-    n = std::max(n, Width);
+    const int n = std::max(Width, int(std::bit_width(V) + 3) / 4);
+    char digits[8];
+    for (int k = 0; k < 4; ++k) std::memcpy(digits + 2 * k, HexPairs.data() + 2 * ((V >> (24 - 8 * k)) & 0xFF), 2);
     *Out++ = Before;
-    for (int k = n; k-- > 0;) *Out++ = "0123456789abcdef"[(V >> (4 * k)) & 15];
-    return Out;
+    return std::copy(digits + 8 - n, digits + 8, Out);
   }
   static char* Digits(char* Out, uint64_t V) {
     char digits[20];
@@ -97,6 +98,14 @@ private:
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  static constexpr std::array<char, 512> HexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (int b = 0; b < 256; ++b) {
+      pairs[size_t(2 * b)] = "0123456789abcdef"[b >> 4];
+      pairs[size_t(2 * b + 1)] = "0123456789abcdef"[b & 15];
+    }
+    return pairs;
+  }();
   std::vector<char> Buffer = std::vector<char>(BufferSize);
   size_t Used = 0;
 };
