@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `xanarc list` agrees with Info-ZIP zipinfo (`unzip -Zv`) on the names, sizes and CRC-32 of
-# archives written by four different tools.
+# archives written by four different tools, and with Python's zipfile on the fields after the name.
 set -euo pipefail
 build=$1
 flavour=$2
@@ -49,6 +49,30 @@ for archive in infozip.zip python.zip bsdtar.zip 7zip.zip; do
   fi
   if ! diff -u expected.txt actual.txt; then
     echo "$archive: xanarc list differs from zipinfo"; status=1
+  fi
+done
+
+# Every field after the name, the hexadecimal and decimal ones at their widest and narrowest
+# among them, as Python's zipfile reads it (it takes unflagged names for code page 437).
+python3 - fields.zip <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for i, attr in enumerate([0, 1, 0xF, 0x10, 0x20, 0xABC, 0x81A40000, 0xFFFFFFFF, 0x7FFFFFFF]):
+        info = zipfile.ZipInfo(f"f{i}", date_time=(1980 + 15 * i, 1 + i, 1 + 3 * i, 2 * i, 7 * i, 6 * i))
+        info.external_attr = attr
+        info.compress_type = zipfile.ZIP_STORED if i % 2 else zipfile.ZIP_DEFLATED
+        z.writestr(info, "x" * (10 ** min(i, 7)))
+PY
+for archive in infozip.zip python.zip bsdtar.zip 7zip.zip fields.zip; do
+  python3 - "$archive" > expected.txt <<'PY'
+import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print("%d\t%d\t%d\t%08x\t%x\t%04d-%02d-%02d %02d:%02d:%02d" % ((i.file_size, i.compress_size, i.compress_type,
+          i.CRC, i.external_attr) + i.date_time))
+PY
+  "$xanarc" list "$archive" | cut -f2- > actual.txt
+  if ! diff -u expected.txt actual.txt; then
+    echo "$archive: xanarc list differs from Python's zipfile"; status=1
   fi
 done
 

@@ -1,6 +1,5 @@
 // xanarc list: the items a mask selects, as tab-separated fields or as a table for people.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -71,41 +70,42 @@ private:
     std::memcpy(Out, DigitPairs + 2 * V, 2);
     return Out + 2;
   }
-  // At least Width digits; all eight are made a byte at a time, and the leading zeros left out.
+  // At least Width digits. The eight nibbles are spread one to a byte and made digits together.
   static char* Hex(char* Out, char Before, uint32_t V, int Width) {
+    uint64_t x = V;
+    x = ((x & 0xFFFF0000u) << 16) | (x & 0xFFFFu);
+    x = ((x & 0x0000FF000000FF00u) << 8) | (x & 0x000000FF000000FFu);
+    x = ((x & 0x00F000F000F000F0u) << 4) | (x & 0x000F000F000F000Fu);
+    // A byte from 10 up gets its bit 4 set by the 6 added, and becomes a letter: 39 more.
+    x += 0x3030303030303030u + (((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u) * 39;
     const int n = std::max(Width, int(std::bit_width(V) + 3) / 4);
-    char digits[8];
-    for (int k = 0; k < 4; ++k) std::memcpy(digits + 2 * k, HexPairs.data() + 2 * ((V >> (24 - 8 * k)) & 0xFF), 2);
     *Out++ = Before;
-    return std::copy(digits + 8 - n, digits + 8, Out);
+    // All eight bytes are stored at once, the last n digits first; the line has room for them.
+    uint64_t first = x << (8 * (8 - n));
+    if constexpr (std::endian::native == std::endian::little) first = __builtin_bswap64(first);
+    std::memcpy(Out, &first, 8);
+    return Out + n;
   }
+  // Written from the end, once the length is known.
   static char* Digits(char* Out, uint64_t V) {
-    char digits[20];
-    char* first = digits + sizeof digits;
+    int length = 1;
+    for (uint64_t rest = V; rest >= 10; rest /= 10) ++length;
+    char* const end = Out + length;
+    char* at = end;
     for (; V >= 100; V /= 100) {
-      first -= 2;
-      std::memcpy(first, DigitPairs + 2 * (V % 100), 2);
+      at -= 2;
+      std::memcpy(at, DigitPairs + 2 * (V % 100), 2);
     }
-    if (V >= 10) {
-      first -= 2;
-      std::memcpy(first, DigitPairs + 2 * V, 2);
-    } else {
-      *--first = char('0' + V);
-    }
-    return std::copy(first, digits + sizeof digits, Out);
+    if (V >= 10)
+      std::memcpy(at - 2, DigitPairs + 2 * V, 2);
+    else
+      at[-1] = char('0' + V);
+    return end;
   }
   static constexpr char DigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  static constexpr std::array<char, 512> HexPairs = [] {
-    std::array<char, 512> pairs{};
-    for (int b = 0; b < 256; ++b) {
-      pairs[size_t(2 * b)] = "0123456789abcdef"[b >> 4];
-      pairs[size_t(2 * b + 1)] = "0123456789abcdef"[b & 15];
-    }
-    return pairs;
-  }();
   std::vector<char> Buffer = std::vector<char>(BufferSize);
   size_t Used = 0;
 };
