@@ -1,5 +1,6 @@
 // Reading items stored in the component's own block format rather than as plain ZIP data.
 #include <algorithm>
+#include <memory>
 
 #include "archive/Crc32.h"
 #include "archive/ItemDecoder.h"
@@ -47,7 +48,8 @@ TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
   if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return TDecodeOutcome::Skipped();
   ProgressTotal = Input().Size();
   const uint64_t total = Entry.UnpackedSize == 0xFFFFFFFF ? Entry.Zip64UnpackedSize : header.UncompressedSize;
-  TByteBuffer block;
+  // Blocks pass through in chunks, whatever their length.
+  auto chunk = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp<int64_t>(BytesToRead, 1, ChunkLimit)));
   for (int32_t i = 0; i < header.BlockCount; ++i) {
     if (ProgressCancelled()) return TDecodeOutcome::Cancelled();
     uint8_t lengthBytes[4];
@@ -55,23 +57,38 @@ TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
     Consumed += sizeof lengthBytes;
     const uint32_t length = Get32(lengthBytes);
     // A length the item, or the file behind it (whatever size the entry claims), cannot hold is
-    // refused before anything is allocated for it.
+    // refused before anything is read for it.
     if (int64_t(length) > BytesToRead - Consumed || int64_t(length) > Input().Size() - Input().Position())
       return failed;
-    block.Clear();
-    block.Reserve(length);
-    if (!ReadFully(block.Data(), length)) return failed;
-
+    if (header.Compressed && (length == 0 || header.Algorithm != 0)) return failed;
+    const std::unique_ptr<TDecompressor> decompressor =
+        header.Compressed ? MakeZlibStreamDecompressor() : MakeStoredDecompressor();
+    if (!decompressor) return failed;
+    // A block gives its block size, the last one the rest of the item; what it holds beyond
+    // that is decoded only to be checked.
     const bool last = i == header.BlockCount - 1;
-    const uint64_t expected = last ? (total > Written ? total - Written : 0) : uint64_t(std::max(header.BlockSize, 0));
-    if (header.Compressed) {
-      if (length == 0 || header.Algorithm != 0) return failed;
-      const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
-      if (!InflateWhole(block.Data(), length, expected, sink)) return failed;
-    } else if (!Emit(block.Data(), std::min<uint64_t>(expected, length))) {
-      return failed;
-    }
-    Consumed += length;
+    uint64_t keep = last ? (total > Written ? total - Written : 0) : uint64_t(std::max(header.BlockSize, 0));
+    const TDecodedSink sink = [this, &keep](const uint8_t* Data, size_t Count) {
+      const uint64_t kept = std::min<uint64_t>(Count, keep);
+      keep -= kept;
+      return Emit(Data, kept);
+    };
+    if (const TDecodeOutcome block = DecodeBlock(*decompressor, length, chunk.get(), sink);
+        !block.Is(TDecodeOutcome::TKind::Done))
+      return block;
   }
   return TDecodeOutcome::Done();
+}
+
+TDecodeOutcome TItemDecoder::DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk,
+                                         const TDecodedSink& Sink) {
+  for (uint32_t left = Length; left > 0;) {
+    if (left < Length && ProgressCancelled()) return TDecodeOutcome::Cancelled();
+    const uint32_t size = uint32_t(std::min<int64_t>(left, ChunkLimit));
+    if (!ReadFully(Chunk, size)) return TDecodeOutcome::Failed();
+    Consumed += size;
+    if (!Decompressor.Feed(Chunk, size, Sink)) return TDecodeOutcome::Failed();
+    left -= size;
+  }
+  return Decompressor.Finish(Sink) ? TDecodeOutcome::Done() : TDecodeOutcome::Failed();
 }

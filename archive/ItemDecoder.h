@@ -50,6 +50,8 @@ private:
   // question or output.
   std::unique_ptr<TDecompressor> DecompressorOrRefusal(uint16_t Method);
   TDecodeOutcome DecodeBlockFormat();
+  // Reads one block of Length bytes through Chunk (ChunkLimit bytes) into its decompressor.
+  TDecodeOutcome DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk, const TDecodedSink& Sink);
   // The password check of an encrypted item: Done when the data can be read, else how the item ended.
   TDecodeOutcome PrepareDecryption();
   TDecodeOutcome PrepareTraditionalDecryption();

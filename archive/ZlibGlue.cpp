@@ -8,6 +8,33 @@ namespace {
 
 constexpr size_t MaxCallRoom = size_t(1) << 30;
 
+class TZlibStreamDecompressor final : public TDecompressor {
+public:
+  TZlibStreamDecompressor() { Out.Reserve(DecodedPieceSize); }
+  bool Start() { return Stream.Start(); }
+
+  bool Feed(const uint8_t* Data, size_t Count, const TDecodedSink& Sink) override {
+    if (Ended) return true;
+    Stream.SetInput(Data, Count);
+    for (;;) {
+      Out.Clear();
+      const int status = Stream.Inflate(Out);
+      if (Out.Size() > 0 && !Sink(Out.Data(), Out.Size())) return false;
+      if (status == Z_STREAM_END) return Ended = true;
+      if (status != Z_OK && status != Z_BUF_ERROR) return false;
+      // Room left over, or no progress at all: zlib waits for more input, unless it still has some.
+      if (status == Z_BUF_ERROR || !Stream.RoomUsedUp()) return Stream.InputLeft() == 0;
+    }
+  }
+
+  bool Finish(const TDecodedSink&) override { return Ended; }
+
+private:
+  TInflateStream Stream;
+  TByteBuffer Out;
+  bool Ended = false;
+};
+
 }  // namespace
 
 TInflateStream::~TInflateStream() { End(); }
@@ -39,20 +66,8 @@ int TInflateStream::Inflate(TByteBuffer& Out) {
   return status;
 }
 
-bool InflateWhole(const uint8_t* In, size_t Count, uint64_t Keep, const TDecodedSink& Sink) {
-  TInflateStream stream;
-  if (!stream.Start()) return false;
-  stream.SetInput(In, Count);
-  TByteBuffer piece;
-  piece.Reserve(DecodedPieceSize);
-  for (;;) {
-    piece.Clear();
-    const int status = stream.Inflate(piece);
-    const uint64_t kept = std::min<uint64_t>(piece.Size(), Keep);
-    if (kept > 0 && !Sink(piece.Data(), size_t(kept))) return false;
-    Keep -= kept;
-    if (status == Z_STREAM_END) return true;
-    if (status != Z_OK) return false;
-    if (!stream.RoomUsedUp()) return false;  // all input used and room left: the stream is cut
-  }
+std::unique_ptr<TDecompressor> MakeZlibStreamDecompressor() {
+  auto decompressor = std::make_unique<TZlibStreamDecompressor>();
+  if (!decompressor->Start()) return nullptr;
+  return decompressor;
 }

@@ -1,9 +1,10 @@
-// The decoder's only contact with zlib: an inflate stream and a whole-stream inflate.
+// The decoder's only contact with zlib: an inflate stream, and the decompressor of zlib-format streams.
 #pragma once
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "archive/ByteBuffer.h"
 #include "archive/Decompressor.h"
@@ -35,7 +36,6 @@ private:
   bool Started = false;
 };
 
-// Inflates one complete zlib-format stream, handing the first Keep bytes of its output to Sink
-// in bounded pieces; the rest is decoded only to check the stream. True when the stream ends
-// cleanly and Sink took every piece.
-bool InflateWhole(const uint8_t* In, size_t Count, uint64_t Keep, const TDecodedSink& Sink);
+// One complete zlib-format stream, its Adler-32 checked, fed piece by piece; bytes after its end
+// are ignored. None when zlib cannot start.
+std::unique_ptr<TDecompressor> MakeZlibStreamDecompressor();

@@ -17,6 +17,7 @@ struct BlockItem {
   std::string CheckBytes = std::string(16, 'k');
   bool CheckMatches = true;
   std::vector<std::string> Blocks;  // as stored
+  std::string Holds;                // the content the entry gives
 
   std::string Build() const {
     std::string s;
@@ -51,6 +52,7 @@ const std::string Content = "Hello, block format world!";  // 26 bytes: blocks o
 
 BlockItem Split(bool Compressed) {
   BlockItem item;
+  item.Holds = Content;
   item.UncompressedSize = uint32_t(Content.size());
   item.Compressed = Compressed;
   for (size_t at = 0; at < Content.size(); at += 10) {
@@ -60,6 +62,30 @@ BlockItem Split(bool Compressed) {
   return item;
 }
 
+// One block of a few chunks of bytes that do not compress, so that a zlib block is as long.
+BlockItem LongBlock(bool Compressed) {
+  std::string content(3 * ChunkLimit + 5, '\0');
+  uint32_t state = 1;
+  for (char& c : content) c = char((state = state * 1103515245 + 12345) >> 24);
+  BlockItem item;
+  item.BlockSize = int32_t(content.size());
+  item.UncompressedSize = uint32_t(content.size());
+  item.Compressed = Compressed;
+  item.Blocks = {Compressed ? ZlibStream(content) : content};
+  item.Holds = content;
+  return item;
+}
+
+// Output that notes the largest single write.
+class TWriteSizeRecorder : public TMemoryStream {
+public:
+  int64_t Write(const void* Buffer, int64_t Count) override {
+    Largest = std::max(Largest, Count);
+    return TMemoryStream::Write(Buffer, Count);
+  }
+  int64_t Largest = 0;
+};
+
 // A method number that no decoder claims (bzip2, 12, has its own): with version needed above
 // 10 such an item is the block format.
 constexpr uint16_t BlockMethod = 80;
@@ -68,7 +94,7 @@ class DecodeBlockFormatTest : public DecodeTest {
 protected:
   void OpenItem(const BlockItem& Item, uint16_t Method = BlockMethod, uint16_t Needed = 46) {
     ZipBuilder zip;
-    ZipEntry& e = zip.Add("block.bin", Content, Method);
+    ZipEntry& e = zip.Add("block.bin", Item.Holds, Method);
     e.Packed = Item.Build();
     e.UsePacked = true;
     e.Needed = Needed;
@@ -103,6 +129,8 @@ TEST_F(DecodeBlockFormatTest, BadItemsFailWithError8) {
   otherAlgorithm.Algorithm = 1;
   BlockItem cutStream = Split(true);
   cutStream.Blocks[1].resize(cutStream.Blocks[1].size() - 3);
+  BlockItem longCut = LongBlock(true);
+  longCut.Blocks[0].resize(longCut.Blocks[0].size() - 3);
   BlockItem emptyCompressed = Split(true);
   emptyCompressed.Blocks[0].clear();
   BlockItem hugeLength = Split(false);
@@ -115,6 +143,7 @@ TEST_F(DecodeBlockFormatTest, BadItemsFailWithError8) {
   } cases[] = {
       {"compression algorithm other than zlib", otherAlgorithm},
       {"a zlib block without its end", cutStream},
+      {"a zlib block of several chunks without its check value", longCut},
       {"an empty compressed block", emptyCompressed},
       {"a length past the item", hugeLength},
       {"fewer blocks than the item holds", tooFewBlocks},
@@ -138,6 +167,20 @@ TEST_F(DecodeBlockFormatTest, LengthsBeyondTheItemAllocateNothing) {
   e.Needed = 46;
   Open(zip.Build());
   EXPECT_EQ(DecodeError(), 8);
+}
+
+// A block longer than a chunk passes through in pieces rather than whole.
+TEST_F(DecodeBlockFormatTest, BlocksLongerThanAChunkStream) {
+  for (const bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "zlib block" : "plain block");
+    const BlockItem item = LongBlock(compressed);
+    ASSERT_GT(item.Blocks[0].size(), size_t(2 * ChunkLimit));
+    OpenItem(item);
+    TWriteSizeRecorder out;
+    Archiver.DecodeItem(0, out);
+    EXPECT_EQ(Bytes(out), item.Holds);
+    EXPECT_LE(out.Largest, int64_t(DecodedPieceSize));
+  }
 }
 
 TEST_F(DecodeBlockFormatTest, OtherMethodsOfVersion10AreNotBlockFormat) {
@@ -172,6 +215,7 @@ TEST_F(DecodeBlockFormatTest, ACancelOrASkipIsNotADamagedItem) {
   } cases[] = {
       {"intact", Split(true), 0, TDecodeOutcome::TKind::Done},
       {"cancelled before the second block", Split(true), 2, TDecodeOutcome::TKind::Cancelled},
+      {"cancelled between the chunks of a block", LongBlock(false), 2, TDecodeOutcome::TKind::Cancelled},
       {"password question skipped", locked, 0, TDecodeOutcome::TKind::Skipped},
   };
   for (const Case& c : cases) {
