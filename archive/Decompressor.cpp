@@ -40,7 +40,7 @@ std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, [[maybe_unused]
 #endif
 #if VELANTO_WITH_ZSTD
     case MethodZstandard:
-      return MakeZstandardDecoder();
+      return MakeZstandardDecoder(Item);
 #endif
     default:
       return nullptr;

@@ -50,4 +50,4 @@ std::unique_ptr<TDecompressor> MakeInflateDecompressor();
 std::unique_ptr<TDecompressor> MakeBzip2Decoder();
 std::unique_ptr<TDecompressor> MakeLzmaDecoder(const TDecompressorItem& Item);
 std::unique_ptr<TDecompressor> MakeXzDecoder(const TDecompressorItem& Item);
-std::unique_ptr<TDecompressor> MakeZstandardDecoder();
+std::unique_ptr<TDecompressor> MakeZstandardDecoder(const TDecompressorItem& Item);

@@ -1,11 +1,12 @@
-// Items whose dictionary asks for more memory than the item's budget are refused with the
-// amount, before it is taken; those within it decode.
+// Items whose dictionary or window asks for more memory than the item's budget are refused with
+// the amount, before it is taken; those within it decode.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
 
 #include "archive/Decompressor.h"
+#include "support/DecodeFixture.h"
 #include "support/MethodCompressors.h"
 
 namespace {
@@ -41,6 +42,21 @@ std::string LzmaDeclaringFourGiB() {
   return data;
 }
 
+// A Zstandard frame of Text whose header declares a window of 2^WindowLog bytes, with no content
+// size (so the window counts whole) or with it.
+std::string ZstdDeclaring(int WindowLog, bool ContentSize = false) {
+  const std::string frame = test::ZstdCompress(Text);
+  // The tool's frame: magic, a descriptor (one segment, one byte of content size, a checksum),
+  // that byte, then the blocks.
+  EXPECT_EQ(uint8_t(frame[4]), 0x24);
+  std::string header = frame.substr(0, 4);
+  header += char(ContentSize ? 0x84 : 0x04);  // four bytes of content size or none, a checksum
+  header += char((WindowLog - 10) << 3);
+  if (ContentSize)
+    for (int i = 0; i < 4; ++i) header += char(Text.size() >> (8 * i));
+  return header + frame.substr(6);
+}
+
 struct TBudgetCase {
   const char* Name;
   uint16_t Method;
@@ -52,6 +68,10 @@ struct TBudgetCase {
 
 std::string Xz1GiB() { return XzDeclaring(36); }
 std::string Xz2GiB() { return XzDeclaring(38); }
+std::string Zstd256MiB() { return ZstdDeclaring(28); }
+std::string Zstd1GiB() { return ZstdDeclaring(30); }
+std::string Zstd2GiB() { return ZstdDeclaring(31); }
+std::string Zstd2GiBOfAKnownSize() { return ZstdDeclaring(31, true); }
 
 class DecoderMemoryBudget : public testing::TestWithParam<TBudgetCase> {};
 
@@ -84,12 +104,58 @@ TEST_P(DecoderMemoryBudget, RefusesOnlyADictionaryOverTheBudget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dictionaries, DecoderMemoryBudget,
-    testing::Values(TBudgetCase{"xz_1GiB_fits_the_default", MethodXz, Xz1GiB, Text.size(), 1024, 0},
-                    TBudgetCase{"xz_2GiB_over_the_default", MethodXz, Xz2GiB, Text.size(), 1024, 2048},
-                    TBudgetCase{"xz_1GiB_over_512MiB", MethodXz, Xz1GiB, Text.size(), 512, 1024},
-                    TBudgetCase{"lzma_4GiB_of_an_unknown_size", MethodLzma, LzmaDeclaringFourGiB, UINT64_MAX, 1024,
-                                4096},
-                    TBudgetCase{"lzma_4GiB_cut_to_the_item_size", MethodLzma, LzmaDeclaringFourGiB, Text.size(), 1, 0}),
+    testing::Values(
+        TBudgetCase{"xz_1GiB_fits_the_default", MethodXz, Xz1GiB, Text.size(), 1024, 0},
+        TBudgetCase{"xz_2GiB_over_the_default", MethodXz, Xz2GiB, Text.size(), 1024, 2048},
+        TBudgetCase{"xz_1GiB_over_512MiB", MethodXz, Xz1GiB, Text.size(), 512, 1024},
+        TBudgetCase{"lzma_4GiB_of_an_unknown_size", MethodLzma, LzmaDeclaringFourGiB, UINT64_MAX, 1024, 4096},
+        TBudgetCase{"lzma_4GiB_cut_to_the_item_size", MethodLzma, LzmaDeclaringFourGiB, Text.size(), 1, 0},
+        TBudgetCase{"zstd_256MiB_fits_the_default", MethodZstandard, Zstd256MiB, Text.size(), 1024, 0},
+        TBudgetCase{"zstd_2GiB_over_the_default", MethodZstandard, Zstd2GiB, Text.size(), 1024, 2048},
+        TBudgetCase{"zstd_1GiB_over_512MiB", MethodZstandard, Zstd1GiB, Text.size(), 512, 1024},
+        TBudgetCase{"zstd_2GiB_cut_to_the_content_size", MethodZstandard, Zstd2GiBOfAKnownSize, Text.size(), 1, 0}),
     [](const testing::TestParamInfo<TBudgetCase>& Info) { return std::string(Info.param.Name); });
+
+// Every frame's header is read, wherever the pieces cut it.
+TEST(ZstandardMemoryBudget, ASecondFrameOverTheBudgetIsRefusedAfterTheFirst) {
+  const std::string data = ZstdDeclaring(20) + ZstdDeclaring(31);
+  for (const size_t piece : {size_t(1), size_t(7), data.size()}) {
+    SCOPED_TRACE(piece);
+    const auto decoder = MakeDecompressor(MethodZstandard, TDecompressorItem{});
+    std::string out;
+    const TDecodedSink sink = [&](const uint8_t* p, size_t n) {
+      out.append(reinterpret_cast<const char*>(p), n);
+      return true;
+    };
+    bool fed = true;
+    for (size_t at = 0; at < data.size() && fed; at += piece)
+      fed = decoder->Feed(reinterpret_cast<const uint8_t*>(data.data()) + at, std::min(piece, data.size() - at), sink);
+    EXPECT_FALSE(fed && decoder->Finish(sink));
+    EXPECT_EQ(out, Text);
+    EXPECT_EQ(decoder->MemoryRefused(), uint64_t(2048) * MiB);
+  }
+}
+
+// The item fails at once with the amount it needs as its reason, and decodes under a larger budget.
+class ItemMemoryBudgetTest : public test::DecodeTest {};
+
+TEST_F(ItemMemoryBudgetTest, AnItemOverTheBudgetFailsWithTheMemoryItNeeds) {
+  test::ZipBuilder zip;
+  test::ZipEntry& entry = zip.Add("window.txt", Text, MethodZstandard);
+  entry.Packed = ZstdDeclaring(28);
+  entry.UsePacked = true;
+  Open(zip.Build());
+  Archiver.Options.MemoryBudget = 128 * MiB;
+  try {
+    Decode();
+    ADD_FAILURE() << "decoded within 128 MiB";
+  } catch (const EXAException& e) {
+    EXPECT_EQ(e.NativeError, 8);
+    EXPECT_EQ(e.Reason, "needs 256 MiB of memory");
+    EXPECT_EQ(LastOutput, "");
+  }
+  Archiver.Options.MemoryBudget = 256 * MiB;
+  EXPECT_EQ(Decode(), Text);
+}
 
 }  // namespace
