@@ -3,6 +3,7 @@
 // component that records its progress reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "archive/XAExcept.h"
 #include "archive/DirManager.h"
 #include "archive/ItemDecoder.h"
+#include "archive/NullStream.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Stream.h"
@@ -44,6 +46,16 @@ public:
   std::vector<double> FileProgress;
   std::vector<double> OverallProgress;
   size_t CancelAtReport = 0;  // 0: never
+};
+
+// An output that keeps no bytes and remembers the largest write it was given.
+class TLargestWrite : public TNullStream {
+public:
+  int64_t Write(const void* Buffer, int64_t Count) override {
+    Largest = std::max(Largest, Count);
+    return TNullStream::Write(Buffer, Count);
+  }
+  int64_t Largest = 0;
 };
 
 inline std::string Bytes(TMemoryStream& Stream) {

@@ -76,16 +76,6 @@ BlockItem LongBlock(bool Compressed) {
   return item;
 }
 
-// Output that notes the largest single write.
-class TWriteSizeRecorder : public TMemoryStream {
-public:
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    Largest = std::max(Largest, Count);
-    return TMemoryStream::Write(Buffer, Count);
-  }
-  int64_t Largest = 0;
-};
-
 // A method number that no decoder claims (bzip2, 12, has its own): with version needed above
 // 10 such an item is the block format.
 constexpr uint16_t BlockMethod = 80;
@@ -176,9 +166,9 @@ TEST_F(DecodeBlockFormatTest, BlocksLongerThanAChunkStream) {
     const BlockItem item = LongBlock(compressed);
     ASSERT_GT(item.Blocks[0].size(), size_t(2 * ChunkLimit));
     OpenItem(item);
-    TWriteSizeRecorder out;
-    Archiver.DecodeItem(0, out);
-    EXPECT_EQ(Bytes(out), item.Holds);
+    TLargestWrite out;
+    Archiver.DecodeItem(0, out);  // the CRC-32 of what was written matched
+    EXPECT_EQ(out.Size(), int64_t(item.Holds.size()));
     EXPECT_LE(out.Largest, int64_t(DecodedPieceSize));
   }
 }

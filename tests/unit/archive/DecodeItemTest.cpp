@@ -251,16 +251,6 @@ TEST_F(DecodeTest, UnknownMethodOfLowVersionFails) {
   EXPECT_EQ(DecodeError(), 8);
 }
 
-// An output that keeps no bytes and remembers the largest write it was given.
-class TLargestWrite : public TNullStream {
-public:
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    Largest = std::max(Largest, Count);
-    return TNullStream::Write(Buffer, Count);
-  }
-  int64_t Largest = 0;
-};
-
 // A highly compressed item reaches its destination in bounded pieces, never a whole chunk's
 // expansion at once.
 TEST_F(DecodeTest, OutputReachesItsDestinationInBoundedPieces) {
