@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <random>
 
 #include "archive/DirManager.h"
@@ -55,10 +54,10 @@ std::string TemporaryPathBeside(const std::string& Path) {
 }
 
 // Asking the system for every file is costly; a folder's drive does not change within a run.
+// Each thread keeps its own answer, so that threads writing files do not wait on one another.
 bool IsOnRemovableDrive(const std::string& Path) {
-  static std::string lastFolder;
-  static bool lastRemovable = false;
-  std::lock_guard<std::recursive_mutex> lock(ProcessLock());
+  thread_local std::string lastFolder;
+  thread_local bool lastRemovable = false;
   const std::string folder = ExtractFilePath(Path);
   if (folder.empty() || folder != lastFolder) {
     lastRemovable = IsRemovableDrive(Path);
@@ -130,14 +129,19 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
     failure = std::current_exception();
   }
   output->SetDosDateTime(Item.DosDateTime());
+  const bool kept = !failure && !A.SkipFile() && !A.CancelRequested();
+  // A new file takes its attributes through the open file, which spares looking its path up again.
+  const bool attributesNow = kept && !replacing && A.Options.SetAttributes;
+  if (attributesNow) output->SetAttributes(AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
   if (A.Options.FlushBuffers && IsOnRemovableDrive(Path)) output->Flush();
   output.reset();
-  if (failure || A.SkipFile() || A.CancelRequested()) {
+  if (!kept) {
     DeleteFile(target);
     if (failure) std::rethrow_exception(failure);
     return;
   }
-  if (replacing) PlaceOutput(A, target, Path);
+  if (!replacing) return;
+  PlaceOutput(A, target, Path);
   if (A.Options.SetAttributes) FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
 }
 

@@ -1,6 +1,7 @@
 // Files opened as streams with the DOS-family access and sharing modes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Stream.h"
@@ -33,19 +34,37 @@ public:
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override;
   void SetSize(int64_t NewSize) override;
   std::string WriteFailure() const override { return LastWriteFailure; }
 
   // Sets the last-write time from a DOS date (high 16 bits) and time (low 16), read as local
   // time; returns whether the system accepted it.
   bool SetDosDateTime(int32_t DosDateTime);
+  // Sets the file's attributes as FileSetAttr would on its path, through the open file.
+  bool SetAttributes(uint32_t Attr, bool UnixMode = false);
   // Flushes the file's buffers to the device.
   bool Flush();
   const std::string& FileName() const { return Name; }
 
 private:
+  // Opens the handle: raises EFOpenError (or EFCreateError for fmCreate) with the system's message.
+  static intptr_t Open(const std::string& FileName, uint16_t Mode);
+  // The platform halves: reads and writes at a position of their own, leaving the handle's
+  // position unused, so that seeking costs no system call.
+  int64_t ReadAt(int64_t Position, void* Buffer, int64_t Count);
+  int64_t WriteAt(int64_t Position, const void* Buffer, int64_t Count);
+  int64_t SystemSize();
+  int64_t TakeReadAhead(uint8_t* Buffer, int64_t Count);
+
   std::string Name;
   intptr_t Handle;     // HANDLE on Windows, file descriptor on POSIX
-  int64_t Offset = 0;  // the handle's position, which only this stream moves
+  int64_t Offset = 0;  // the stream's position
+  // A reader that no one may write to meanwhile reads ahead and keeps the size it saw: an archive
+  // of many small items then costs one system call per many items.
+  bool ReadsAhead;
+  std::unique_ptr<uint8_t[]> Ahead;
+  int64_t AheadStart = 0, AheadLength = 0;
+  int64_t KnownSize = -1;
   std::string LastWriteFailure;
 };

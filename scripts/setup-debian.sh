@@ -16,7 +16,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   python3 nginx-light curl strace \
   zip unzip libarchive-tools 7zip file zstd ziptool dpkg-dev openssl \
   clang libclang-rt-14-dev llvm \
-  locales time procps psmisc >/dev/null
+  locales tzdata time procps psmisc >/dev/null
 # A French locale for the date-format tests that read the real locale.
 if ! locale -a 2>/dev/null | grep -qi '^fr_FR.utf8$'; then
   $SUDO sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen

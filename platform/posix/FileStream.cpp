@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/AttributeModes.h"
 #include "platform/posix/LocalDosTime.h"
 #include "platform/posix/SystemError.h"
 
@@ -98,51 +99,45 @@ void WritesPastTheSizeLimitFail() {
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
-    : Name(FileName), Handle(OpenLocked(FileName, Mode)) {
+intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode) {
   WritesPastTheSizeLimitFail();
+  return OpenLocked(FileName, Mode);
 }
 
 TFileStream::~TFileStream() { close(Fd(Handle)); }
 
-int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+int64_t TFileStream::ReadAt(int64_t Position, void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
-    ssize_t n = read(Fd(Handle), static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    ssize_t n = pread(Fd(Handle), static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done),
+                      static_cast<off_t>(Position + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
   }
-  Offset += done;
   return done;
 }
 
-int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+int64_t TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
-    ssize_t n = write(Fd(Handle), static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    ssize_t n = pwrite(Fd(Handle), static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done),
+                       static_cast<off_t>(Position + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) LastWriteFailure = SystemErrorMessage(errno);
     if (n <= 0) break;
     done += n;
   }
-  Offset += done;
   return done;
 }
 
-// Readers ask for the position and seek to where they are far more often than they move.
-int64_t TFileStream::Seek(int64_t Distance, TSeekOrigin Origin) {
-  if (Origin == TSeekOrigin::soCurrent && Distance == 0) return Offset;
-  if (Origin == TSeekOrigin::soBeginning && Distance == Offset) return Offset;
-  int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
-  const off_t moved = lseek(Fd(Handle), static_cast<off_t>(Distance), whence);
-  if (moved >= 0) Offset = moved;
-  return moved;
-}
+// The end as the system seeks to it, which devices give too; positions are read and written
+// explicitly, so moving the descriptor's own does no harm.
+int64_t TFileStream::SystemSize() { return lseek(Fd(Handle), 0, SEEK_END); }
 
 void TFileStream::SetSize(int64_t NewSize) {
   if (NewSize < 0 || ftruncate(Fd(Handle), static_cast<off_t>(NewSize)) != 0) throw EWriteError("Stream write error");
-  Seek(NewSize, TSeekOrigin::soBeginning);
+  Offset = NewSize;
 }
 
 bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
@@ -150,6 +145,14 @@ bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
   if (!LocalDosDateTimeToUnix(DosDateTime, time)) return false;
   timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
   return futimens(Fd(Handle), times) == 0;
+}
+
+bool TFileStream::SetAttributes(uint32_t Attr, bool UnixMode) {
+  struct stat info {};
+  if (fstat(Fd(Handle), &info) != 0) return false;
+  const mode_t mode = ModeWithAttributes(info.st_mode, Attr, UnixMode);
+  // Most items ask for the mode the file was created with.
+  return mode == (info.st_mode & 07777) || fchmod(Fd(Handle), mode) == 0;
 }
 
 bool TFileStream::Flush() { return fsync(Fd(Handle)) == 0; }

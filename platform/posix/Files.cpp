@@ -13,11 +13,10 @@
 #include <unistd.h>
 
 #include "platform/Paths.h"
+#include "platform/posix/AttributeModes.h"
 #include "platform/posix/LocalDosTime.h"
 
 namespace {
-
-constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 bool StatOf(const std::string& Path, struct stat& Info) { return !Path.empty() && stat(Path.c_str(), &Info) == 0; }
 
@@ -69,14 +68,7 @@ uint32_t EntryGetAttr(const std::string& Path) {
 
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode) {
   struct stat info {};
-  if (!StatOf(Path, info)) return false;
-  mode_t mode = info.st_mode & 07777;
-  if (UnixMode) mode = (mode & ~0777) | ((Attr >> 16) & 0777);
-  if (Attr & faReadOnly)
-    mode &= ~WriteBits;
-  else if (!UnixMode && (mode & WriteBits) == 0)
-    mode |= S_IWUSR;
-  return chmod(Path.c_str(), mode) == 0;
+  return StatOf(Path, info) && chmod(Path.c_str(), ModeWithAttributes(info.st_mode, Attr, UnixMode)) == 0;
 }
 
 bool IsReadOnceFile(const std::string& Path) {

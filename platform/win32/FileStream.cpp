@@ -53,61 +53,67 @@ intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {
 
 HANDLE Native(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
+// A read or write at Position of a handle opened for synchronous access.
+OVERLAPPED AtPosition(int64_t Position) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(Position));
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(Position) >> 32);
+  return at;
+}
+
 }  // namespace
 
-TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
-    : Name(FileName), Handle(OpenHandle(FileName, Mode)) {}
+intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode) { return OpenHandle(FileName, Mode); }
 
 TFileStream::~TFileStream() { CloseHandle(Native(Handle)); }
 
-int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+int64_t TFileStream::ReadAt(int64_t Position, void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
     DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
-    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, nullptr) || n == 0) break;
+    OVERLAPPED at = AtPosition(Position + done);
+    if (!ReadFile(Native(Handle), static_cast<char*>(Buffer) + done, chunk, &n, &at) || n == 0) break;
     done += n;
   }
-  Offset += done;
   return done;
 }
 
-int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+int64_t TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
   int64_t done = 0;
   while (done < Count) {
     DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
-    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + done, chunk, &n, nullptr)) {
+    OVERLAPPED at = AtPosition(Position + done);
+    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + done, chunk, &n, &at)) {
       LastWriteFailure = SystemErrorMessage(GetLastError());
       break;
     }
     if (n == 0) break;
     done += n;
   }
-  Offset += done;
   return done;
 }
 
-// Readers ask for the position and seek to where they are far more often than they move.
-int64_t TFileStream::Seek(int64_t Distance, TSeekOrigin Origin) {
-  if (Origin == TSeekOrigin::soCurrent && Distance == 0) return Offset;
-  if (Origin == TSeekOrigin::soBeginning && Distance == Offset) return Offset;
-  DWORD method = Origin == TSeekOrigin::soBeginning ? FILE_BEGIN
-                 : Origin == TSeekOrigin::soCurrent ? FILE_CURRENT
-                                                    : FILE_END;
-  LARGE_INTEGER distance, result;
-  distance.QuadPart = Distance;
-  if (!SetFilePointerEx(Native(Handle), distance, &result, method)) return -1;
-  return Offset = result.QuadPart;
+int64_t TFileStream::SystemSize() {
+  LARGE_INTEGER size;
+  return GetFileSizeEx(Native(Handle), &size) ? size.QuadPart : -1;
 }
 
+// The end of file is set where the handle's own position is.
 void TFileStream::SetSize(int64_t NewSize) {
-  if (NewSize < 0 || Seek(NewSize, TSeekOrigin::soBeginning) != NewSize || !SetEndOfFile(Native(Handle)))
+  LARGE_INTEGER distance;
+  distance.QuadPart = NewSize;
+  if (NewSize < 0 || !SetFilePointerEx(Native(Handle), distance, nullptr, FILE_BEGIN) || !SetEndOfFile(Native(Handle)))
     throw EWriteError("Stream write error");
+  Offset = NewSize;
 }
 
 bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
   FILETIME time;
   return LocalDosDateTimeToFileTime(DosDateTime, time) && SetFileTime(Native(Handle), nullptr, nullptr, &time);
 }
+
+// Attribute changes are not refused by the sharing the open file asked for.
+bool TFileStream::SetAttributes(uint32_t Attr, bool UnixMode) { return FileSetAttr(Name, Attr, UnixMode); }
 
 bool TFileStream::Flush() { return FlushFileBuffers(Native(Handle)); }
 
