@@ -19,7 +19,7 @@ bool DeniesWritersAndWrites(uint16_t Mode) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
-    : Name(FileName), Handle(Open(FileName, Mode)), ReadsAhead(DeniesWritersAndWrites(Mode)) {}
+    : Name(FileName), Handle(Open(FileName, Mode, Created)), ReadsAhead(DeniesWritersAndWrites(Mode)) {}
 
 int64_t TFileStream::TakeReadAhead(uint8_t* Buffer, int64_t Count) {
   if (Offset < AheadStart || Offset >= AheadStart + AheadLength) return 0;

@@ -49,7 +49,8 @@ public:
 
 private:
   // Opens the handle: raises EFOpenError (or EFCreateError for fmCreate) with the system's message.
-  static intptr_t Open(const std::string& FileName, uint16_t Mode);
+  // Created: whether the open made the file.
+  static intptr_t Open(const std::string& FileName, uint16_t Mode, bool& Created);
   // The platform halves: reads and writes at a position of their own, leaving the handle's
   // position unused, so that seeking costs no system call.
   int64_t ReadAt(int64_t Position, void* Buffer, int64_t Count);
@@ -58,8 +59,9 @@ private:
   int64_t TakeReadAhead(uint8_t* Buffer, int64_t Count);
 
   std::string Name;
-  intptr_t Handle;     // HANDLE on Windows, file descriptor on POSIX
-  int64_t Offset = 0;  // the stream's position
+  bool Created = false;  // the file did not exist before this stream
+  intptr_t Handle;       // HANDLE on Windows, file descriptor on POSIX
+  int64_t Offset = 0;    // the stream's position
   // A reader that no one may write to meanwhile reads ahead and keeps the size it saw: an archive
   // of many small items then costs one system call per many items.
   bool ReadsAhead;

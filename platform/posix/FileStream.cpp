@@ -59,10 +59,11 @@ int CreatedExclusively(const std::string& FileName) {
   RaiseOpenError(FileName, fmCreate, error);
 }
 
-int OpenLocked(const std::string& FileName, uint16_t Mode) {
+int OpenLocked(const std::string& FileName, uint16_t Mode, bool& Created) {
   if (Mode == fmCreate) {
     const int created = CreatedExclusively(FileName);
-    if (created >= 0) return created;
+    Created = created >= 0;
+    if (Created) return created;
   }
   int fd = open(FileName.c_str(), AccessFlags(Mode) | O_CLOEXEC, 0666);
   if (fd < 0) RaiseOpenError(FileName, Mode, errno);
@@ -99,9 +100,9 @@ void WritesPastTheSizeLimitFail() {
 
 }  // namespace
 
-intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode) {
+intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
   WritesPastTheSizeLimitFail();
-  return OpenLocked(FileName, Mode);
+  return OpenLocked(FileName, Mode, Created);
 }
 
 TFileStream::~TFileStream() { close(Fd(Handle)); }
@@ -148,6 +149,8 @@ bool TFileStream::SetDosDateTime(int32_t DosDateTime) {
 }
 
 bool TFileStream::SetAttributes(uint32_t Attr, bool UnixMode) {
+  // A file this stream made has no set-id or sticky bit to keep: an item's Unix mode decides alone.
+  if (UnixMode && Created) return fchmod(Fd(Handle), ModeWithAttributes(0, Attr, UnixMode)) == 0;
   struct stat info {};
   if (fstat(Fd(Handle), &info) != 0) return false;
   const mode_t mode = ModeWithAttributes(info.st_mode, Attr, UnixMode);

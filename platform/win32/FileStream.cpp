@@ -42,12 +42,15 @@ DWORD ShareOf(uint16_t Mode) {
   throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason, reason);
 }
 
-intptr_t OpenHandle(const std::string& FileName, uint16_t Mode) {
+intptr_t OpenHandle(const std::string& FileName, uint16_t Mode, bool& Created) {
   // Creating through a link planted at the path would write the new file elsewhere.
   if (Mode == fmCreate && IsSymbolicLink(FileName)) RaiseOpenError(FileName, Mode, ERROR_CANT_ACCESS_FILE);
   HANDLE file = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr,
                             Mode == fmCreate ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);
+  if (file != INVALID_HANDLE_VALUE) {
+    Created = Mode == fmCreate && GetLastError() != ERROR_ALREADY_EXISTS;
+    return reinterpret_cast<intptr_t>(file);
+  }
   RaiseOpenError(FileName, Mode, GetLastError());
 }
 
@@ -63,7 +66,9 @@ OVERLAPPED AtPosition(int64_t Position) {
 
 }  // namespace
 
-intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode) { return OpenHandle(FileName, Mode); }
+intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
+  return OpenHandle(FileName, Mode, Created);
+}
 
 TFileStream::~TFileStream() { CloseHandle(Native(Handle)); }
 

@@ -337,32 +337,41 @@ struct AttributeCase {
   bool UnixMode;
 };
 
-// The attributes set through the open file are those FileSetAttr sets on its path.
+// The attributes set through the open file are those FileSetAttr sets on its path, whether the
+// stream made the file or found it there (with a set-group-id bit to keep, on POSIX).
 TEST(PlatformFileStream, SetAttributesAsFileSetAttrDoes) {
   test::TempDir Dir;
-  for (AttributeCase Case :
-       {AttributeCase{0, false}, AttributeCase{faReadOnly, false}, AttributeCase{0100750u << 16, true},
-        AttributeCase{0100600u << 16 | faReadOnly, true}, AttributeCase{0100644u << 16 | faArchive, true}}) {
-    SCOPED_TRACE(Case.Attr);
-    const std::string ByPath = Dir.Write("by-path", "x"), ByStream = Dir.Path("by-stream");
-    ASSERT_TRUE(FileSetAttr(ByPath, Case.Attr, Case.UnixMode));
-    {
-      TFileStream File(ByStream, fmCreate);
-      EXPECT_TRUE(File.SetAttributes(Case.Attr, Case.UnixMode));
-    }
-    EXPECT_EQ(FileGetAttr(ByStream), FileGetAttr(ByPath));
+  for (bool Existing : {false, true})
+    for (AttributeCase Case :
+         {AttributeCase{0, false}, AttributeCase{faReadOnly, false}, AttributeCase{0100750u << 16, true},
+          AttributeCase{0100600u << 16 | faReadOnly, true}, AttributeCase{0100644u << 16 | faArchive, true}}) {
+      SCOPED_TRACE(testing::Message() << Case.Attr << (Existing ? " on an existing file" : " on a new file"));
+      const std::string ByPath = Dir.Write("by-path", "x");
+      const std::string ByStream = Existing ? Dir.Write("by-stream", "x") : Dir.Path("by-stream");
 #ifndef _WIN32
-    struct stat PathInfo {
-    }, StreamInfo{};
-    ASSERT_EQ(stat(ByPath.c_str(), &PathInfo), 0);
-    ASSERT_EQ(stat(ByStream.c_str(), &StreamInfo), 0);
-    EXPECT_EQ(StreamInfo.st_mode, PathInfo.st_mode);
+      if (Existing) {
+        ASSERT_EQ(chmod(ByPath.c_str(), 02750), 0);
+        ASSERT_EQ(chmod(ByStream.c_str(), 02750), 0);
+      }
 #endif
-    FileSetAttr(ByPath, 0);
-    FileSetAttr(ByStream, 0);
-    DeleteFile(ByPath);
-    DeleteFile(ByStream);
-  }
+      ASSERT_TRUE(FileSetAttr(ByPath, Case.Attr, Case.UnixMode));
+      {
+        TFileStream File(ByStream, fmCreate);
+        EXPECT_TRUE(File.SetAttributes(Case.Attr, Case.UnixMode));
+      }
+      EXPECT_EQ(FileGetAttr(ByStream), FileGetAttr(ByPath));
+#ifndef _WIN32
+      struct stat PathInfo {
+      }, StreamInfo{};
+      ASSERT_EQ(stat(ByPath.c_str(), &PathInfo), 0);
+      ASSERT_EQ(stat(ByStream.c_str(), &StreamInfo), 0);
+      EXPECT_EQ(StreamInfo.st_mode, PathInfo.st_mode);
+#endif
+      FileSetAttr(ByPath, 0);
+      FileSetAttr(ByStream, 0);
+      DeleteFile(ByPath);
+      DeleteFile(ByStream);
+    }
 }
 
 }  // namespace
