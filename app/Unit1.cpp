@@ -125,7 +125,14 @@ void TForm1::FormCreate(TObject*) {
   BitBtn1->SetHint("Recherchez maintenant une nouvelle version de " + name);
   Label1->SetCaption("Pour rechercher une nouvelle version de " + name + "\r" +
                      "Veuillez cliquer sur le bouton \"Mise à jour\".");
+  InstallationHeld = TFolderLock::TryHold(Settings.UpdaterFolder);
+  if (!InstallationHeld) return GiveWayToTheOtherUpdater();
   RecoverInterruptedUpdate();
+}
+
+void TForm1::GiveWayToTheOtherUpdater() {
+  Label1->SetCaption("Une autre mise à jour de " + Settings.TargetDisplayName + " est déjà en cours.");
+  BitBtn1->SetEnabled(false);
 }
 
 void TForm1::BitBtn2Click(TObject*) { Close(); }

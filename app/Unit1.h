@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/ExtractionQuestions.h"
@@ -13,6 +14,7 @@
 #include "net/IdAntiFreeze.h"
 #include "net/IdHTTP.h"
 #include "platform/DateTime.h"
+#include "platform/FolderLock.h"
 #include "platform/Stream.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ComCtrls.h"
@@ -72,11 +74,15 @@ public:
   TExtractionQuestions ExtractionQuestions;
   // The install whose release is being extracted, for the file-progress handler.
   TInstallTransaction* Staging = nullptr;
+  // The installation folder, held from the start to the end so that a second updater started
+  // meanwhile neither undoes this one's install as an interrupted one nor starts its own.
+  std::unique_ptr<TFolderLock> InstallationHeld;
 
 private:
   std::string ExecutablePath;
   void CreateControls();
   void RecoverInterruptedUpdate();
+  void GiveWayToTheOtherUpdater();
   bool StageRelease(TInstallTransaction& Install);
   bool TargetKeepsRunning();
   void ReportNothingChanged();

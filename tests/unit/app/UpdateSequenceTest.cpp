@@ -33,6 +33,28 @@ TEST_F(UpdateSequenceTest, FileProgressShowsWholePercentsOnAFullRange) {
   }
 }
 
+// A second updater started while the first works leaves the first's install alone: no recovery
+// of what looks interrupted, no update of its own.
+TEST(UpdaterStart, SecondUpdaterOnOneInstallationGivesWay) {
+  test::TempDir temp;
+  temp.Write("maj.staging/velanto.exe", "new program, being installed");
+  const auto firstUpdater = TFolderLock::TryHold(temp.Path());
+  ASSERT_NE(firstUpdater, nullptr);
+  TForm1 second(nullptr, temp.Path("maj.exe"));
+  EXPECT_EQ(test::TempDir::Read(temp.Path("maj.staging/velanto.exe")), "new program, being installed");
+  EXPECT_FALSE(second.BitBtn1->Enabled());
+  EXPECT_NE(second.Label1->Caption().find("est d"), std::string::npos) << second.Label1->Caption();
+}
+
+// Without another updater, the start finishes or undoes what an earlier one left.
+TEST(UpdaterStart, AloneItRemovesWhatAnEarlierUpdaterLeft) {
+  test::TempDir temp;
+  temp.Write("maj.staging/velanto.exe", "left by a crash before the commit");
+  TForm1 alone(nullptr, temp.Path("maj.exe"));
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("maj.staging")));
+  EXPECT_TRUE(alone.BitBtn1->Enabled());
+}
+
 // The installation itself is changed only by the commit that follows.
 TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemIntoTheStagingFolder) {
   test::ZipBuilder zip;
