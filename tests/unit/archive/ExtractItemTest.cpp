@@ -398,7 +398,9 @@ TEST_F(ExtractItem, NamesCutAtTheLimitFailWithTheNameError) {
   ASSERT_EQ(Events.size(), std::size(names));
   for (const std::string& event : Events) EXPECT_EQ(event.substr(event.size() - 3), " 19");
   for (const std::string& name : names) EXPECT_FALSE(FileExists(Out(name.substr(0, 999)))) << name.size();
-  if (longPaths) EXPECT_EQ(Read(Out(prefix + "/x")), "fits");
+  if (longPaths) {
+    EXPECT_EQ(Read(Out(prefix + "/x")), "fits");
+  }
 }
 
 // A local header that cannot be read fails its item, and extraction goes on to the next one.
