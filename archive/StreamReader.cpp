@@ -14,11 +14,11 @@ TStreamReader::TStreamReader(TStream& AStream) : Stream(AStream), Size(AStream.S
 
 void TStreamReader::Seek(int64_t NewPos) { Pos = NewPos; }
 
-const uint8_t* TStreamReader::Take(int64_t Count) {
+const uint8_t* TStreamReader::TakeBeyondWindow(int64_t Count) {
   if (Count <= 0) return Window.data();
   if (Pos < 0 || Count > Size - Pos) throw EReadError("Stream read error");
-  if (Pos < WindowStart || Pos + Count > WindowStart + WindowLen) Fill(Count);
-  const uint8_t* at = Window.data() + (Pos - WindowStart);
+  Fill(Count);
+  const uint8_t* at = Window.data();
   Pos += Count;
   return at;
 }

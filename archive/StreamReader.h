@@ -15,10 +15,16 @@ public:
   int64_t Remaining() const { return Size - Pos; }
   void Read(void* Buffer, int64_t Count);
   // The next Count bytes in place, valid until the next call; no copy for the records that are
-  // parsed where they lie.
-  const uint8_t* Take(int64_t Count);
+  // parsed where they lie. Inline while they are in the window: a directory takes three a entry.
+  const uint8_t* Take(int64_t Count) {
+    if (Count <= 0 || Pos < WindowStart || Count > WindowStart + WindowLen - Pos) return TakeBeyondWindow(Count);
+    const uint8_t* at = Window.data() + (Pos - WindowStart);
+    Pos += Count;
+    return at;
+  }
 
 private:
+  const uint8_t* TakeBeyondWindow(int64_t Count);
   // Makes the window begin at the position and hold at least Count bytes.
   void Fill(int64_t Count);
 

@@ -104,6 +104,7 @@ echo "| test, wall time | \`xanarc test\` ($(seconds xanarc_test 1)) | zlib infl
 for peer in unzip bsdtar 7zz python; do
   goal=
   [ "$peer" = unzip ] && goal="≤ 0.25"
+  [ "$peer" = bsdtar ] && goal="≤ 0.15"
   echo "| listing, wall time | \`xanarc list\` ($(seconds xanarc_list 1)) | $(case $peer in unzip) echo '`unzip -l`';; bsdtar) echo '`bsdtar -tf`';; 7zz) echo '`7zz l`';; python) echo "Python's zipfile";; esac) ($(seconds "${peer}_list" 1)) | $(ratio xanarc_list "${peer}_list" 1) | $goal |"
 done
 for jobs in 1 2 4; do
