@@ -45,8 +45,15 @@ size_t Utf8Length(unsigned char Lead) {
 std::string FileNameFoldKey(const std::string& Component) {
   const std::string name = Component.substr(0, Component.find_last_not_of(". ") + 1);
   std::string key;
+  key.reserve(name.size());
   for (size_t at = 0; at < name.size();) {
     const unsigned char lead = name[at];
+    // ASCII, nearly every name, folds without asking the locale.
+    if (lead < 0x80) {
+      key += char(lead >= 'A' && lead <= 'Z' ? lead - 'A' + 'a' : lead);
+      ++at;
+      continue;
+    }
     const size_t length = Utf8Length(lead);
     bool valid = length > 0 && at + length <= name.size();
     wint_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));

@@ -4,7 +4,6 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/FileNameRules.h"
 
@@ -56,21 +55,23 @@ private:
 std::vector<int32_t> SerialGroups(const std::vector<TStoredItem>& Items) {
   std::vector<TPathKey> keys;
   keys.reserve(Items.size());
-  std::unordered_set<std::string_view> fileKeys;
-  for (const TStoredItem& item : Items) {
-    keys.push_back(PathKeyOf(item.Name));
-    if (!item.IsFolder && !keys.back().Ends.empty()) fileKeys.insert(keys.back().Text);
-  }
-  // Folders shared by many items are no conflict; a path that some item takes as its file joins
-  // every item that touches it.
+  for (const TStoredItem& item : Items) keys.push_back(PathKeyOf(item.Name));
+  // The first item that takes each path as its file; later ones join it at once.
   TUnion groups(Items.size());
-  std::unordered_map<std::string_view, int32_t> firstUser;
+  std::unordered_map<std::string_view, int32_t> fileOwner;
+  fileOwner.reserve(Items.size());
   for (int32_t i = 0; i < int32_t(Items.size()); ++i) {
-    for (size_t component = 0; component < keys[i].Ends.size(); ++component) {
-      const std::string_view key = keys[i].Prefix(component);
-      if (!fileKeys.count(key)) continue;
-      const auto [user, first] = firstUser.emplace(key, i);
-      if (!first) groups.Join(user->second, i);
+    if (Items[i].IsFolder || keys[i].Ends.empty()) continue;
+    const auto [owner, first] = fileOwner.emplace(keys[i].Text, i);
+    if (!first) groups.Join(owner->second, i);
+  }
+  // Folders shared by many items are no conflict; one that is some item's file joins every item
+  // whose path goes through it, as does a folder item at that path.
+  for (int32_t i = 0; i < int32_t(Items.size()); ++i) {
+    const size_t through = keys[i].Ends.size() - (Items[i].IsFolder || keys[i].Ends.empty() ? 0 : 1);
+    for (size_t component = 0; component < through; ++component) {
+      const auto owner = fileOwner.find(keys[i].Prefix(component));
+      if (owner != fileOwner.end()) groups.Join(owner->second, i);
     }
   }
   std::vector<int32_t> roots(Items.size());
