@@ -6,7 +6,7 @@
 #include <set>
 
 #include "archive/Crc32.h"
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "platform/DateTime.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"

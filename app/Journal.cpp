@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 

@@ -2,7 +2,7 @@
 #include "archive/AesExtra.h"
 
 #include "archive/DirManager.h"
-#include "archive/LittleEndian.h"
+#include "archive/internal/LittleEndian.h"
 
 std::optional<TAesExtra> FindAesExtra(const TDirItem& Entry) {
   for (const TExtraField& field : Entry.Extras) {

@@ -1,6 +1,6 @@
 // The extraction events, each with its default answer when no handler is set.
-#include "archive/DefaultQuestions.h"
-#include "archive/SafePath.h"
+#include "archive/internal/DefaultQuestions.h"
+#include "platform/SafePath.h"
 #include "archive/Xanarc.h"
 
 // The Cancel of both progress events is CancelRequested itself. An event without a handler

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "archive/Crc32.h"
-#include "archive/ItemDecoder.h"
-#include "archive/LittleEndian.h"
-#include "archive/ZlibGlue.h"
+#include "archive/internal/ItemDecoder.h"
+#include "archive/internal/LittleEndian.h"
+#include "archive/internal/ZlibGlue.h"
 #include "platform/Stream.h"
 
 namespace {

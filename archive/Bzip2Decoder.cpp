@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // How two name characters compare without case, built from the locale's collation once.
-#include "archive/CaseTables.h"
+#include "archive/internal/CaseTables.h"
 
 #include "platform/Collation.h"
 

@@ -1,7 +1,7 @@
 // How much input the decoder reads at a time so that its output stays within the memory at hand.
 #include <algorithm>
 
-#include "archive/ItemDecoder.h"
+#include "archive/internal/ItemDecoder.h"
 
 namespace {
 

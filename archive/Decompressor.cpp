@@ -1,5 +1,5 @@
 // The one place that maps ZIP method numbers to the decompressors this build holds.
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The texts of the component's own questions and what their answers mean.
-#include "archive/DefaultQuestions.h"
+#include "archive/internal/DefaultQuestions.h"
 
 namespace {
 

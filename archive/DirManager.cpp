@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "archive/LittleEndian.h"
-#include "archive/StreamReader.h"
+#include "archive/internal/ItemRanges.h"
+#include "archive/internal/LittleEndian.h"
+#include "archive/internal/StreamReader.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 
@@ -58,6 +59,8 @@ void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length) {
 }
 
 TXADirManager::TXADirManager(TXAVolumeSource& AVolumes) : Volumes(AVolumes) { ResetDirectory(); }
+
+TXADirManager::~TXADirManager() = default;
 
 void TXADirManager::ResetDirectory() {
   Items.Clear();
@@ -202,7 +205,7 @@ void TXADirManager::ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberIn
 }
 
 const TItemRanges& TXADirManager::ItemRanges(bool SingleVolume) {
-  if (!Ranges) Ranges.emplace(Items, IsZip64, SingleVolume, DirectoryStart);
+  if (!Ranges) Ranges = std::make_unique<TItemRanges>(Items, IsZip64, SingleVolume, DirectoryStart);
   return *Ranges;
 }
 

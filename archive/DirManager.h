@@ -1,18 +1,18 @@
 // The archive's directory in memory: the on-disk ZIP records and the items read from them.
 #pragma once
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "archive/ItemRanges.h"
-#include "archive/PageAllocator.h"
 #include "archive/Records.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
+#include "platform/PageAllocator.h"
 
 class TStream;
+class TItemRanges;
 
 // The component's settings that the reading of a directory depends on.
 struct TXADirSettings {
@@ -49,6 +49,7 @@ private:
 class TXADirManager {
 public:
   explicit TXADirManager(TXAVolumeSource& AVolumes);
+  ~TXADirManager();
 
   void ResetDirectory();
   bool FindEndRecord(TEndRecord& Record, int64_t& Position);
@@ -86,7 +87,7 @@ private:
   void ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberInfo& Volume, const TXADirSettings& Settings);
 
   TXAVolumeSource& Volumes;
-  std::optional<TItemRanges> Ranges;
+  std::unique_ptr<TItemRanges> Ranges;
   // The lowest local header offset of the items read, taken while each item is at hand: a pass
   // over a large directory afterwards would miss the cache at every item.
   uint64_t LowestHeaderOffset = UINT64_MAX;

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "archive/DirManager.h"
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileNameRules.h"

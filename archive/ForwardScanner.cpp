@@ -1,10 +1,10 @@
 // Signature search that reads each byte about once, for scanning damaged or self-extracting files.
-#include "archive/ForwardScanner.h"
+#include "archive/internal/ForwardScanner.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "archive/LittleEndian.h"
+#include "archive/internal/LittleEndian.h"
 #include "platform/Stream.h"
 
 TForwardScanner::TForwardScanner(TStream& AStream, uint32_t ASignature, int64_t AWindowSize)

@@ -1,7 +1,7 @@
 // What a search reports about one item: its name parts, sizes, ratio and stored attributes.
-#include "archive/FoundItem.h"
+#include "archive/internal/FoundItem.h"
 
-#include "archive/StoredNameParts.h"
+#include "archive/internal/StoredNameParts.h"
 #include "platform/Paths.h"
 
 namespace {

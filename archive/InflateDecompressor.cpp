@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "archive/Decompressor.h"
-#include "archive/ItemInflater.h"
+#include "archive/internal/Decompressor.h"
+#include "archive/internal/ItemInflater.h"
 #include "archive/XAExcept.h"
 
 namespace {

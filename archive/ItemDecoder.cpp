@@ -1,11 +1,12 @@
 // Decoding one item: finding its volume, reading across volumes, progress and the final checks.
-#include "archive/ItemDecoder.h"
+#include "archive/internal/ItemDecoder.h"
 
 #include <limits>
 
 #include "archive/Crc32.h"
 #include "archive/DirManager.h"
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
+#include "archive/internal/ItemRanges.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 

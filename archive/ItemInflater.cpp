@@ -1,8 +1,8 @@
-#include "archive/ItemInflater.h"
+#include "archive/internal/ItemInflater.h"
 
 #include <atomic>
 
-#include "archive/ZlibGlue.h"
+#include "archive/internal/ZlibGlue.h"
 
 namespace {
 

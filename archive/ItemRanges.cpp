@@ -1,5 +1,5 @@
 // Where each item's data may run, from the directory sorted once by local header offset.
-#include "archive/ItemRanges.h"
+#include "archive/internal/ItemRanges.h"
 
 #include <algorithm>
 #include <tuple>

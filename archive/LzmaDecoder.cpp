@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/LittleEndian.h"
-#include "archive/LzmaPump.h"
+#include "archive/internal/LittleEndian.h"
+#include "archive/internal/LzmaPump.h"
 
 namespace {
 

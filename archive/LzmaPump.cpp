@@ -1,5 +1,5 @@
 // Drives a liblzma stream in pieces of bounded output.
-#include "archive/LzmaPump.h"
+#include "archive/internal/LzmaPump.h"
 
 TLzmaPump::TLzmaPump() : Out(std::make_unique_for_overwrite<uint8_t[]>(DecodedPieceSize)) {}
 

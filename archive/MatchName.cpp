@@ -1,7 +1,7 @@
 // Whether an item answers a search: its name against the mask by the Windows dot rules, its attributes.
 #include "archive/Selection.h"
 
-#include "archive/StoredNameParts.h"
+#include "archive/internal/StoredNameParts.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "archive/CaseTables.h"
+#include "archive/internal/CaseTables.h"
 #include "archive/Selection.h"
 
 namespace {

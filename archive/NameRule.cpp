@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "archive/DirManager.h"
-#include "archive/LittleEndian.h"
+#include "archive/internal/LittleEndian.h"
 #include "platform/CodePage.h"
 
 namespace {

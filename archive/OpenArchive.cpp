@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "archive/DirManager.h"
-#include "archive/VolumeNaming.h"
+#include "archive/internal/VolumeNaming.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"

@@ -1,5 +1,5 @@
 // Asking for the password of an encrypted item when the application does not supply one.
-#include "archive/DefaultQuestions.h"
+#include "archive/internal/DefaultQuestions.h"
 #include "archive/Xanarc.h"
 
 void TXABaseArchiver::DoPassword(const std::string& FileName, std::string& NewPassword, bool& Skip) {

@@ -1,6 +1,6 @@
 // The driver: applies one operation to every selected item, with its events.
 #include "archive/DirManager.h"
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/Files.h"

@@ -1,6 +1,6 @@
 // Reading and writing the fixed-size ZIP records field by field.
 #include "archive/DirManager.h"
-#include "archive/LittleEndian.h"
+#include "archive/internal/LittleEndian.h"
 
 void TEndRecord::Parse(const uint8_t* p) {
   Signature = Get32(p);

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "archive/DirManager.h"
-#include "archive/ForwardScanner.h"
-#include "archive/LittleEndian.h"
+#include "archive/internal/ForwardScanner.h"
+#include "archive/internal/LittleEndian.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 

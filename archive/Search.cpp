@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "archive/DirManager.h"
-#include "archive/FoundItem.h"
-#include "archive/StoredNameParts.h"
+#include "archive/internal/FoundItem.h"
+#include "archive/internal/StoredNameParts.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/Collation.h"

@@ -1,5 +1,5 @@
 // Stored names turned into the platform's delimiter form for events and paths.
-#include "archive/StoredNameParts.h"
+#include "archive/internal/StoredNameParts.h"
 
 #include "platform/Paths.h"
 

@@ -1,5 +1,5 @@
 // Buffered reading, so the directory's many small records do not each cost a system call.
-#include "archive/StreamReader.h"
+#include "archive/internal/StreamReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "archive/DirManager.h"
-#include "archive/ForwardScanner.h"
+#include "archive/internal/ForwardScanner.h"
 #include "platform/Stream.h"
 
 namespace {

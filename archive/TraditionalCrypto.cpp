@@ -1,5 +1,5 @@
 // The legacy ZIP cipher's key schedule and decryption.
-#include "archive/TraditionalCrypto.h"
+#include "archive/internal/TraditionalCrypto.h"
 
 #include "archive/Crc32.h"
 

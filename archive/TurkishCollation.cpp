@@ -1,5 +1,5 @@
 // The fixed Turkish sort order and upper case, since the Turkish i needs its own rule.
-#include "archive/CaseTables.h"
+#include "archive/internal/CaseTables.h"
 
 // Punctuation and symbols, digits, then the letters in Turkish alphabet order (dotless i before
 // i), each lower-case form before its upper-case one; sixteen entries a row.

@@ -1,5 +1,5 @@
 // The file names of a split or spanned archive's volumes.
-#include "archive/VolumeNaming.h"
+#include "archive/internal/VolumeNaming.h"
 
 #include <cctype>
 #include <cstdio>

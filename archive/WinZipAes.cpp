@@ -1,5 +1,5 @@
 // WinZip AES (AE-1 and AE-2) as WinZip defines it, with libgcrypt's AES, SHA-1 and PBKDF2.
-#include "archive/WinZipAes.h"
+#include "archive/internal/WinZipAes.h"
 
 #include <gcrypt.h>
 

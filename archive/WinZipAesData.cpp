@@ -1,6 +1,6 @@
 // Items of method 99: salt and password verifier, the data of the inner method decrypted as
 // they are read, then the authentication code, which must match before the item counts as good.
-#include "archive/ItemDecoder.h"
+#include "archive/internal/ItemDecoder.h"
 
 namespace {
 

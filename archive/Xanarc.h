@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/Decompressor.h"
+#include "archive/Decoding.h"
 #include "archive/ItemOutcome.h"
 #include "archive/Questions.h"
 #include "archive/VolumeSource.h"

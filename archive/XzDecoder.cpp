@@ -1,5 +1,5 @@
 // XZ data (method 95) through liblzma, integrity checks included.
-#include "archive/LzmaPump.h"
+#include "archive/internal/LzmaPump.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/ItemDecoder.h"
+#include "archive/internal/ItemDecoder.h"
 #include "archive/XAExcept.h"
 #include "platform/Memory.h"
 #include "platform/Stream.h"

@@ -1,5 +1,5 @@
 // zlib's inflate kept behind one small type, with the output room growing as needed.
-#include "archive/ZlibGlue.h"
+#include "archive/internal/ZlibGlue.h"
 
 #include <algorithm>
 #include <limits>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 
 namespace {
 

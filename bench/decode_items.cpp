@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/NullStream.h"
+#include "platform/NullStream.h"
 #include "archive/DirManager.h"
 #include "bench/ArchiveMembers.h"
 #include "archive/Xanarc.h"

@@ -1,5 +1,5 @@
 // Builds with ISA-L inflate with it by default; zlib stays available.
-#include "archive/ItemInflater.h"
+#include "archive/internal/ItemInflater.h"
 #include "archive/isal/IsalInflate.h"
 
 const std::vector<TInflateEngine>& InflateEngines() {

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "archive/ItemInflater.h"
+#include "archive/internal/ItemInflater.h"
 
 struct inflate_state;
 

@@ -1,5 +1,5 @@
 // Builds without ISA-L inflate with zlib alone.
-#include "archive/ItemInflater.h"
+#include "archive/internal/ItemInflater.h"
 
 const std::vector<TInflateEngine>& InflateEngines() {
   static const std::vector<TInflateEngine> engines{TInflateEngine::Zlib};

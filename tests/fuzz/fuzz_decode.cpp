@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/NullStream.h"
+#include "platform/NullStream.h"
 #include "archive/DirManager.h"
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 #include "archive/Xanarc.h"
 #include "platform/Exception.h"
 #include "platform/FileStream.h"

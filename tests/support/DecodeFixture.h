@@ -12,8 +12,8 @@
 
 #include "archive/XAExcept.h"
 #include "archive/DirManager.h"
-#include "archive/ItemDecoder.h"
-#include "archive/NullStream.h"
+#include "archive/internal/ItemDecoder.h"
+#include "platform/NullStream.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Stream.h"

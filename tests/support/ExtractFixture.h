@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/DialogQuestions.h"
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"

@@ -6,7 +6,7 @@
 
 #include "archive/DirManager.h"
 #include "archive/ItemOutcome.h"
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/ItemChoice.h"

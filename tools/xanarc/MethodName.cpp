@@ -2,7 +2,8 @@
 #include "tools/xanarc/MethodName.h"
 
 #include "archive/AesExtra.h"
-#include "archive/Decompressor.h"
+#include "archive/Decoding.h"
+#include "archive/ZipMethods.h"
 #include "archive/DirManager.h"
 
 namespace {
@@ -34,5 +35,5 @@ bool MethodDecodes(const TDirItem& Item) {
     if (!aes) return false;
     method = aes->Method;
   }
-  return MakeDecompressor(method, {}) != nullptr;
+  return DecodesMethod(method);
 }

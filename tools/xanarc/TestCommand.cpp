@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "archive/DirManager.h"
-#include "archive/NullStream.h"
+#include "platform/NullStream.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/ItemChoice.h"

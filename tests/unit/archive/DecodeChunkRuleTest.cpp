@@ -1,7 +1,7 @@
 // The chunk and output sizes the decoder chooses under a memory limit.
 #include <gtest/gtest.h>
 
-#include "archive/ItemDecoder.h"
+#include "archive/internal/ItemDecoder.h"
 
 namespace {
 

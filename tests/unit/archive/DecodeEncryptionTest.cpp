@@ -1,7 +1,7 @@
 // Encrypted items: right and wrong passwords, the password question and its cancel.
 #include "support/DecodeFixture.h"
 #include "app/DialogQuestions.h"
-#include "archive/TraditionalCrypto.h"
+#include "archive/internal/TraditionalCrypto.h"
 #include "toolkit/Dialogs.h"
 
 namespace test {

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "archive/Decompressor.h"
-#include "archive/NullStream.h"
+#include "archive/internal/Decompressor.h"
+#include "platform/NullStream.h"
 #include "support/DecodeFixture.h"
 #include "support/WinZipAesWriter.h"
 

@@ -3,7 +3,7 @@
 // encrypted ones.
 #include <gtest/gtest.h>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 #include "support/DecodeFixture.h"
 #include "support/WinZipAesWriter.h"
 

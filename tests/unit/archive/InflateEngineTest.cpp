@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/ItemInflater.h"
+#include "archive/internal/ItemInflater.h"
 #include "support/DecodeFixture.h"
 
 namespace test {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <random>
 
-#include "archive/NullStream.h"
+#include "platform/NullStream.h"
 #include "archive/XAExcept.h"
 #include "platform/CodePage.h"
 #include "support/ExtractFixture.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "archive/CaseTables.h"
+#include "archive/internal/CaseTables.h"
 #include "archive/Selection.h"
 #include "platform/Collation.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 #include "support/DecodeFixture.h"
 #include "support/MethodCompressors.h"
 

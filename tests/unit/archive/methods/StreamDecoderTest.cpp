@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 #include "support/MethodCompressors.h"
 
 namespace {

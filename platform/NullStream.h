@@ -1,4 +1,4 @@
-// A sink for testing an archive: items are decoded and checked, nothing is written.
+// An output that discards every byte it is given: for checking data without keeping it.
 #pragma once
 #include "platform/Stream.h"
 

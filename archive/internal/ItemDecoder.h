@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "archive/ByteBuffer.h"
-#include "archive/DecodeOutcome.h"
-#include "archive/Decompressor.h"
+#include "archive/internal/ByteBuffer.h"
+#include "archive/internal/DecodeOutcome.h"
+#include "archive/internal/Decompressor.h"
 #include "archive/DirManager.h"
-#include "archive/TraditionalCrypto.h"
-#include "archive/WinZipAes.h"
+#include "archive/internal/TraditionalCrypto.h"
+#include "archive/internal/WinZipAes.h"
 #include "archive/Xanarc.h"
 
 class TStream;

@@ -1,5 +1,5 @@
 // Keeping every extracted item inside the base folder, whatever its stored name says.
-#include "archive/SafePath.h"
+#include "platform/SafePath.h"
 
 #include <algorithm>
 #include <cctype>

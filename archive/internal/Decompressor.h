@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "archive/Decoding.h"
 #include "archive/ZipMethods.h"
 
 // Takes one piece of decoded output; false stops the decoder (the output is full or refused).
@@ -26,8 +27,6 @@ public:
   // was refused; 0 for any other failure.
   virtual uint64_t MemoryRefused() const { return 0; }
 };
-
-constexpr uint64_t DefaultMemoryBudget = uint64_t(1) << 30;
 
 // What a decompressor may need to know of its item.
 struct TDecompressorItem {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "archive/ByteBuffer.h"
-#include "archive/Decompressor.h"
+#include "archive/internal/ByteBuffer.h"
+#include "archive/internal/Decompressor.h"
 
 // One inflate stream in zlib format (window bits 15), used only through inflateInit, inflate
 // with no flush and inflateEnd.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "archive/Decompressor.h"
+#include "archive/internal/Decompressor.h"
 
 class TLzmaPump {
 public:

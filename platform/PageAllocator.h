@@ -1,4 +1,4 @@
-// The allocator of the directory's item array: a large one comes from whole pages.
+// An allocator whose large arrays come from whole pages, as the directory of a large archive needs.
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "archive/ByteBuffer.h"
+#include "archive/internal/ByteBuffer.h"
 
 // One item's deflate data given as a zlib-format stream (the synthetic header first) whose
 // check value is neither computed nor compared, with zlib's statuses: Z_OK, Z_STREAM_END once the
