@@ -56,3 +56,12 @@ EXAException::EXAException(int32_t NativeError, const std::vector<TXAFormatArg>&
     : Exception(BuildMessage(FormatText(XAMessageText(XAErrorCodeOf(NativeError)), Args), NativeError, Component)),
       ErrorCode(XAErrorCodeOf(NativeError)),
       NativeError(NativeError) {}
+
+std::string MemoryRefusalReason(uint64_t Needed) {
+  constexpr uint64_t MiB = uint64_t(1) << 20;
+  return "needs " + std::to_string((Needed + MiB - 1) / MiB) + " MiB of memory";
+}
+
+bool IsMemoryRefusal(const std::string& Reason) {
+  return Reason.starts_with("needs ") && Reason.ends_with(" MiB of memory");
+}

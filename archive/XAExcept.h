@@ -57,6 +57,11 @@ public:
   const int32_t NativeError;
 };
 
+// The reason of an item refused because decoding it needs Needed bytes, more than the memory
+// budget allows ("needs N MiB of memory"), and whether a reason is one.
+std::string MemoryRefusalReason(uint64_t Needed);
+bool IsMemoryRefusal(const std::string& Reason);
+
 // The message table (34 texts) and the code lookup (native error to error code, 0 when unknown).
 const char* XAMessageText(int32_t ErrorCode);
 int32_t XAErrorCodeOf(int32_t NativeError);

@@ -53,11 +53,10 @@ TDecodeOutcome TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
 
 // An item that would take more memory than its budget fails with that reason, not as damage.
 TDecodeOutcome TItemDecoder::RefusedForMemory(const TDecompressor& Decompressor) {
-  constexpr uint64_t MiB = uint64_t(1) << 20;
   const uint64_t needed = Decompressor.MemoryRefused();
   if (needed == 0) return TDecodeOutcome::Failed();
   EXAException failure(neBadItemData, &Archiver);
-  failure.Reason = "needs " + std::to_string((needed + MiB - 1) / MiB) + " MiB of memory";
+  failure.Reason = MemoryRefusalReason(needed);
   throw failure;
 }
 

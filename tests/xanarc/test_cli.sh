@@ -115,5 +115,23 @@ run extract cut-header.zip -d dest4
 [[ "$out" == *"1 of 2 items extracted, 1 failed" ]] && cmp -s small.txt dest4/small.txt ||
   fail "unreadable local header summary: '$out'"
 
+# An item whose dictionary is over the memory budget: its own status and reason, for test and
+# extract alike; the default budget decodes it.
+python3 - <<'PY'
+import zipfile
+with zipfile.ZipFile("lzma.zip", "w", zipfile.ZIP_LZMA) as z:
+    z.writestr("packed.txt", "lzma " * 600000)
+PY
+run test lzma.zip --memory 1
+[ "$code" = 6 ] || fail "item over the memory budget, test: status $code"
+[[ "$out" =~ packed.txt.*needs\ [0-9]+\ MiB\ of\ memory,\ more\ than\ --memory\ allows ]] ||
+  fail "item over the memory budget, test: '$out'"
+run extract lzma.zip -d dest5 --memory 1
+[ "$code" = 6 ] && [ ! -e dest5/packed.txt ] || fail "item over the memory budget, extract: status $code"
+[[ "$err" =~ packed.txt:\ needs\ [0-9]+\ MiB\ of\ memory,\ more\ than\ --memory\ allows ]] ||
+  fail "item over the memory budget, extract: '$err'"
+run test lzma.zip
+[ "$code" = 0 ] || fail "item within the default memory budget: status $code"
+
 [ $status = 0 ] && echo "xanarc command line: all as expected"
 exit $status

@@ -28,6 +28,7 @@ const std::vector<XanarcCommand>& XanarcCommands();
 constexpr int ExitOk = 0;
 constexpr int ExitWarning = 1;
 constexpr int ExitDamaged = 2;
+constexpr int ExitOverMemoryBudget = 6;  // unzip's status for memory it cannot have to decode
 constexpr int ExitArchiveNotFound = 9;
 constexpr int ExitUsage = 10;
 constexpr int ExitNoMatch = 11;

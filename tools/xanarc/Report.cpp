@@ -28,6 +28,7 @@ std::string ItemErrorText(const std::string& Archive, const std::string& Item, c
 }
 
 TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std::string& Reason) {
+  if (IsMemoryRefusal(Reason)) return TItemOutcome::OverMemoryBudget;
   if (!Reason.empty()) return Reason == DiskFullText() ? TItemOutcome::DiskFull : TItemOutcome::Refused;
   if (NativeError == neDeflate64 || !MethodDecodes(Item)) return TItemOutcome::Unsupported;
   if (NativeError == neCannotCreateFile || NativeError == neCannotCreateDir) return TItemOutcome::Refused;
@@ -36,6 +37,7 @@ TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std
 
 std::string FailureText(int32_t NativeError, const std::string& Message, const std::string& Reason) {
   if (Reason.empty()) return Message;
+  if (IsMemoryRefusal(Reason)) return Reason + ", more than --memory allows";
   // A write cut short says nothing true about the archive: the reason alone explains it.
   if (NativeError == neBadItemData) return Reason + "; the item is not written";
   return Reason + ": " + Message;
@@ -65,6 +67,7 @@ int TRunVerdict::ExitStatus() const {
   if (Tally.Of(TItemOutcome::DiskFull) > 0) return ExitDiskFull;
   if (DamagedArchive || Tally.Of(TItemOutcome::BadData) > 0) return ExitDamaged;
   if (Tally.Of(TItemOutcome::Unsupported) > 0) return ExitUnsupported;
+  if (Tally.Of(TItemOutcome::OverMemoryBudget) > 0) return ExitOverMemoryBudget;
   const int locked = Tally.Of(TItemOutcome::SkippedForPassword);
   if (locked > 0 && locked == Tally.Selected()) return ExitBadPassword;
   if (locked > 0 || Tally.Failed() > 0) return ExitWarning;

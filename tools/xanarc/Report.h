@@ -28,6 +28,7 @@ enum class TItemOutcome {
   SkippedForPassword,  // skipped: encrypted, and the password is missing or wrong
   BadData,             // its data or headers are damaged
   Unsupported,         // a method or encryption this build does not decode
+  OverMemoryBudget,    // decoding it needs more memory than --memory allows
   Refused,             // the system refused to write it
   DiskFull,            // the disk was full
   NotReached,          // the run ended before it
