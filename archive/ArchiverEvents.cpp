@@ -1,4 +1,4 @@
-// The extraction events, each with its default answer when no handler is set.
+// The component's events, each fired here, with its default answer when no handler is set.
 #include "archive/internal/DefaultQuestions.h"
 #include "platform/SafePath.h"
 #include "archive/Xanarc.h"
@@ -54,4 +54,45 @@ void TXABaseArchiver::DoProcessFileFailure(const std::string& FileName, TXAProce
 void TXABaseArchiver::DoExtractFile(std::string& FileName, uint32_t& FileAttr, const std::string& Comment) {
   FileName = ToPathDelim(FileName);
   if (OnExtractFile) OnExtractFile(this, FileName, FileAttr, Comment);
+}
+
+void TXABaseArchiver::DoPassword(const std::string& FileName, std::string& NewPassword, bool& Skip) {
+  if (OnPassword) {
+    OnPassword(this, FileName, NewPassword, Skip);
+    return;
+  }
+  if (!AskPassword(Questions(), FileName, NewPassword)) Skip = true;
+}
+
+void TXABaseArchiver::DoCopyTempFileProgress(double Progress, TXAProgressPhase Phase, bool& Cancel) {
+  if (OnCopyTempFileProgress) OnCopyTempFileProgress(this, Progress, Phase, Cancel);
+}
+
+void TXABaseArchiver::DoRequestBlankVolume(int32_t VolumeNumber, std::string& VolumeFileName, bool& Cancel) {
+  if (OnRequestBlankVolume) OnRequestBlankVolume(this, VolumeNumber, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoRequestFirstVolume(std::string& VolumeFileName, bool& Cancel) {
+  if (OnRequestFirstVolume) OnRequestFirstVolume(this, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoRequestLastVolume(std::string& VolumeFileName, bool& Cancel) {
+  if (OnRequestLastVolume) OnRequestLastVolume(this, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoRequestMiddleVolume(int32_t VolumeNumber, std::string& VolumeFileName, bool& Cancel) {
+  if (OnRequestMiddleVolume) OnRequestMiddleVolume(this, VolumeNumber, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoDiskFull(int32_t VolumeNumber, const std::string& VolumeFileName, bool& Cancel) {
+  if (OnDiskFull) OnDiskFull(this, VolumeNumber, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoProcessVolumeFailure(int32_t VolumeNumber, const std::string& VolumeFileName, bool& Cancel) {
+  if (OnProcessVolumeFailure) OnProcessVolumeFailure(this, VolumeNumber, VolumeFileName, Cancel);
+}
+
+void TXABaseArchiver::DoStoreFile(std::string& FileName, uint32_t& FileAttr, std::string& Comment,
+                                  const std::string& OriginalFileName) {
+  if (OnStoreFile) OnStoreFile(this, FileName, FileAttr, Comment, OriginalFileName);
 }

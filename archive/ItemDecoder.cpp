@@ -90,7 +90,7 @@ TDecodeOutcome TItemDecoder::Decode() {
   Input().Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
 
   BytesToRead = ClampToSigned(Entry.CompressedSize());
-  TXADirManager* dir = Archiver.Directory();
+  TXADirManager* dir = Archiver.FDirectory.get();
   const bool singleVolume = Archiver.SpanningMode() == smNone;
   const int64_t dataStart = Input().Position();
   if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart)

@@ -47,38 +47,6 @@ int64_t TXASpanningOptions::VolumeSizeLimit(bool FirstVolume) const {
   return FixedSizes[VolumeSize - vs1_44MB];
 }
 
-void TXAVolumeNumberInfo::Reset() {
-  Kind = vkUnknown;
-  Number = -1;
-  LastNumber = -1;
-}
-
-void TXAVolumeNumberInfo::SetFirst() {
-  Number = 0;
-  Kind = vkFirst;
-}
-
-void TXAVolumeNumberInfo::SetLast() {
-  Number = LastNumber;
-  Kind = vkLast;
-}
-
-void TXAVolumeNumberInfo::SetNumber(int32_t n) {
-  Kind = vkNumbered;
-  Number = n;
-}
-
-bool TXAVolumeNumberInfo::IsFirst() const { return Number == 0; }
-
-bool TXAVolumeNumberInfo::IsLast() const { return LastNumber == -1 ? Kind == vkLast : Number == LastNumber; }
-
-bool TXAVolumeNumberInfo::SameVolume(const TXAVolumeNumberInfo& Other) const {
-  if (IsLast()) return Other.IsLast();
-  if (IsFirst()) return Other.IsFirst();
-  if (Number < 0) return Kind == Other.Kind;
-  return Number == Other.Number;
-}
-
 TXABaseArchiver::TXABaseArchiver(TComponent* AOwner) : TComponent(AOwner) { SetCompressionLevel(clFastest); }
 
 TXABaseArchiver::~TXABaseArchiver() { CloseArchive(); }
@@ -204,39 +172,6 @@ void TXABaseArchiver::SetInMemory(bool Value) {
     OpenArchive();
   }
   FInMemory = Value;
-}
-
-void TXABaseArchiver::DoCopyTempFileProgress(double Progress, TXAProgressPhase Phase, bool& Cancel) {
-  if (OnCopyTempFileProgress) OnCopyTempFileProgress(this, Progress, Phase, Cancel);
-}
-
-void TXABaseArchiver::DoRequestBlankVolume(int32_t VolumeNumber, std::string& VolumeFileName, bool& Cancel) {
-  if (OnRequestBlankVolume) OnRequestBlankVolume(this, VolumeNumber, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoRequestFirstVolume(std::string& VolumeFileName, bool& Cancel) {
-  if (OnRequestFirstVolume) OnRequestFirstVolume(this, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoRequestLastVolume(std::string& VolumeFileName, bool& Cancel) {
-  if (OnRequestLastVolume) OnRequestLastVolume(this, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoRequestMiddleVolume(int32_t VolumeNumber, std::string& VolumeFileName, bool& Cancel) {
-  if (OnRequestMiddleVolume) OnRequestMiddleVolume(this, VolumeNumber, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoDiskFull(int32_t VolumeNumber, const std::string& VolumeFileName, bool& Cancel) {
-  if (OnDiskFull) OnDiskFull(this, VolumeNumber, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoProcessVolumeFailure(int32_t VolumeNumber, const std::string& VolumeFileName, bool& Cancel) {
-  if (OnProcessVolumeFailure) OnProcessVolumeFailure(this, VolumeNumber, VolumeFileName, Cancel);
-}
-
-void TXABaseArchiver::DoStoreFile(std::string& FileName, uint32_t& FileAttr, std::string& Comment,
-                                  const std::string& OriginalFileName) {
-  if (OnStoreFile) OnStoreFile(this, FileName, FileAttr, Comment, OriginalFileName);
 }
 
 TXanarc::TXanarc(TComponent* AOwner) : TXABaseArchiver(AOwner) {

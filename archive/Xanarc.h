@@ -181,7 +181,7 @@ public:
   uint16_t StreamOpenMode() const { return FStreamOpenMode; }
   uint16_t NewItemMethod() const { return FNewItemMethod; }
   // The directory of the open archive, or none.
-  TXADirManager* Directory() const { return FDirectory.get(); }
+  const TXADirManager* Directory() const { return FDirectory.get(); }
   // The current volume of the open archive, or none. Opening another volume replaces it, so
   // callers ask again instead of keeping it.
   TStream* ArchiveStream() const { return FArchiveStream.get(); }
