@@ -1,30 +1,39 @@
-// A named mutex stands for the folder: its name comes from the folder's path, spelled as the
-// system compares paths, and it goes with the last handle, when its process ends.
+// A named mutex stands for the folder: its name comes from the folder's identity on its volume,
+// whatever path spells it (short names, links, "..", another drive letter), and it goes with the
+// last handle, when its process ends. Updaters of other sessions see it too.
 #include "platform/FolderLock.h"
 
 #include <windows.h>
 
-#include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-std::string MutexNameOf(std::string Folder) {
-  while (!Folder.empty() && (Folder.back() == '\\' || Folder.back() == '/')) Folder.pop_back();
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : Folder) {
-    const char folded = c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
-    hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
-  }
-  char name[64];
-  std::snprintf(name, sizeof name, "Local\\velanto-maj-%016llx", static_cast<unsigned long long>(hash));
+// None when the folder cannot be opened.
+std::optional<std::string> MutexNameOf(const std::string& Folder) {
+  const HANDLE folder =
+      CreateFileA(Folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(folder, &info);
+  CloseHandle(folder);
+  if (!known) return std::nullopt;
+  char name[80];
+  std::snprintf(name, sizeof name, "Global\\velanto-maj-%08lx-%08lx%08lx", info.dwVolumeSerialNumber,
+                info.nFileIndexHigh, info.nFileIndexLow);
   return name;
 }
 
 }  // namespace
 
 std::unique_ptr<TFolderLock> TFolderLock::TryHold(const std::string& Folder) {
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, MutexNameOf(Folder).c_str());
+  const std::optional<std::string> name = MutexNameOf(Folder);
+  if (!name) return std::unique_ptr<TFolderLock>(new TFolderLock(-1));
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name->c_str());
+  // A mutex another user made exists as well, though this one may not open it.
+  if (!mutex && GetLastError() == ERROR_ACCESS_DENIED) return nullptr;
   if (!mutex) return std::unique_ptr<TFolderLock>(new TFolderLock(-1));
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     CloseHandle(mutex);

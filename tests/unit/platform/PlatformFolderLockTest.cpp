@@ -34,6 +34,19 @@ TEST(PlatformFolderLock, OtherFoldersAreHeldApart) {
   EXPECT_NE(b, nullptr);
 }
 
+// The folder is held, not its name: a second spelling of the same path is refused as well.
+TEST(PlatformFolderLock, TheFolderSpelledOtherwiseIsHeldAsOne) {
+  test::TempDir temp;
+  std::filesystem::create_directory(temp.Path("install"));
+  std::filesystem::create_directory(temp.Path("other"));
+  const auto held = TFolderLock::TryHold(temp.Path("install"));
+  ASSERT_NE(held, nullptr);
+  for (const std::string spelling : {temp.Path("other/../install"), temp.Path("install/."), temp.Path("./install")}) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(TFolderLock::TryHold(spelling), nullptr);
+  }
+}
+
 // Nothing else can hold a folder that is not there: the caller goes on.
 TEST(PlatformFolderLock, MissingFolderIsNotRefused) {
   test::TempDir temp;
