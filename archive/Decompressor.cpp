@@ -27,7 +27,7 @@ std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, [[maybe_unused]
     case MethodStored:
       return MakeStoredDecompressor();
     case MethodDeflated:
-      return MakeInflateDecompressor();
+      return MakeInflateDecompressor(Item.UncompressedSize);
 #if VELANTO_WITH_BZIP2
     case MethodBzip2:
       return MakeBzip2Decoder();

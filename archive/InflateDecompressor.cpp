@@ -85,8 +85,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TDecompressor> MakeInflateDecompressor() {
-  std::unique_ptr<TItemInflater> engine = StartItemInflater();
+std::unique_ptr<TDecompressor> MakeInflateDecompressor(uint64_t UncompressedSize) {
+  std::unique_ptr<TItemInflater> engine = StartItemInflater(UncompressedSize);
   if (!engine) return nullptr;
   return std::make_unique<TInflateDecompressor>(std::move(engine));
 }

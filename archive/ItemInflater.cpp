@@ -24,11 +24,24 @@ std::atomic<TInflateEngine>& EngineInUse() {
   return engine;
 }
 
+std::atomic<bool>& EngineChosen() {
+  static std::atomic<bool> chosen{false};
+  return chosen;
+}
+
 }  // namespace
 
-void UseInflateEngine(TInflateEngine Engine) { EngineInUse() = Engine; }
+void UseInflateEngine(std::optional<TInflateEngine> Engine) {
+  EngineInUse() = Engine.value_or(InflateEngines().front());
+  EngineChosen() = Engine.has_value();
+}
 
 TInflateEngine InflateEngineInUse() { return EngineInUse(); }
+
+TInflateEngine InflateEngineFor(uint64_t UncompressedSize) {
+  if (!EngineChosen() && UncompressedSize < SmallestIsalItem) return TInflateEngine::Zlib;
+  return EngineInUse();
+}
 
 std::unique_ptr<TItemInflater> StartZlibItemInflater() {
   auto inflater = std::make_unique<TZlibItemInflater>();

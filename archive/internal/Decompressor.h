@@ -44,8 +44,8 @@ constexpr size_t DecodedPieceSize = size_t(256) << 10;
 std::unique_ptr<TDecompressor> MakeDecompressor(uint16_t Method, const TDecompressorItem& Item);
 
 std::unique_ptr<TDecompressor> MakeStoredDecompressor();
-// None when the inflate engine cannot start.
-std::unique_ptr<TDecompressor> MakeInflateDecompressor();
+// On the engine for an item of that size; none when the engine cannot start.
+std::unique_ptr<TDecompressor> MakeInflateDecompressor(uint64_t UncompressedSize);
 std::unique_ptr<TDecompressor> MakeBzip2Decoder();
 std::unique_ptr<TDecompressor> MakeLzmaDecoder(const TDecompressorItem& Item);
 std::unique_ptr<TDecompressor> MakeXzDecoder(const TDecompressorItem& Item);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "archive/internal/ByteBuffer.h"
@@ -29,10 +30,16 @@ enum class TInflateEngine { Zlib, Isal };
 
 // The engines this build holds, the default first: ISA-L where it is packaged, zlib everywhere.
 const std::vector<TInflateEngine>& InflateEngines();
-// Tests and benchmarks choose the engine; the component keeps the default.
-void UseInflateEngine(TInflateEngine Engine);
+// Tests and benchmarks choose the engine for every item; none (the component's default) chooses
+// by the item's size (InflateEngineFor).
+void UseInflateEngine(std::optional<TInflateEngine> Engine);
 TInflateEngine InflateEngineInUse();
-// A started stream of the engine in use, or none when it cannot start.
-std::unique_ptr<TItemInflater> StartItemInflater();
+// Items below this size inflate on zlib by default: ISA-L copies its whole window around each
+// stream, which on a few KiB costs more than its faster decoding gains.
+constexpr uint64_t SmallestIsalItem = 4096;
+// The engine an item of UncompressedSize bytes (as its entry says) inflates on.
+TInflateEngine InflateEngineFor(uint64_t UncompressedSize);
+// A started stream of the engine for an item of UncompressedSize bytes, or none when it cannot start.
+std::unique_ptr<TItemInflater> StartItemInflater(uint64_t UncompressedSize);
 // The zlib engine, which every build holds.
 std::unique_ptr<TItemInflater> StartZlibItemInflater();

@@ -7,7 +7,7 @@ const std::vector<TInflateEngine>& InflateEngines() {
   return engines;
 }
 
-std::unique_ptr<TItemInflater> StartItemInflater() {
-  if (InflateEngineInUse() == TInflateEngine::Zlib) return StartZlibItemInflater();
+std::unique_ptr<TItemInflater> StartItemInflater(uint64_t UncompressedSize) {
+  if (InflateEngineFor(UncompressedSize) == TInflateEngine::Zlib) return StartZlibItemInflater();
   return std::make_unique<TIsalItemInflater>();
 }

@@ -6,4 +6,4 @@ const std::vector<TInflateEngine>& InflateEngines() {
   return engines;
 }
 
-std::unique_ptr<TItemInflater> StartItemInflater() { return StartZlibItemInflater(); }
+std::unique_ptr<TItemInflater> StartItemInflater(uint64_t) { return StartZlibItemInflater(); }

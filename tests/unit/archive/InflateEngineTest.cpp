@@ -1,7 +1,9 @@
-// The inflate engines against each other, and the engine the decoding suites run on: CTest runs
-// them once more with VELANTO_INFLATE_ENGINE=zlib, so that every engine passes them.
+// The inflate engines against each other, and the engine the decoding suites run on: the build's
+// first for every item (not only large ones), and once more with VELANTO_INFLATE_ENGINE=zlib,
+// so that every engine passes them.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "archive/internal/ItemInflater.h"
 #include "support/DecodeFixture.h"
@@ -11,7 +13,8 @@ namespace {
 
 const bool EngineChosen = [] {
   const char* name = std::getenv("VELANTO_INFLATE_ENGINE");
-  if (name && std::strcmp(name, "zlib") == 0) UseInflateEngine(TInflateEngine::Zlib);
+  const bool zlib = name && std::strcmp(name, "zlib") == 0;
+  UseInflateEngine(zlib ? TInflateEngine::Zlib : ::InflateEngines().front());
   return true;
 }();
 
@@ -26,7 +29,7 @@ protected:
   };
 
   // The verdict on one deflated item, and what it wrote with damaged output kept.
-  TOutcome DecodeWith(TInflateEngine Engine, const std::string& Data, const std::string& Packed) {
+  TOutcome DecodeWith(std::optional<TInflateEngine> Engine, const std::string& Data, const std::string& Packed) {
     UseInflateEngine(Engine);
     ZipBuilder zip;
     ZipEntry& e = zip.Add("a.txt", Data, 8);
@@ -48,6 +51,20 @@ std::string MixedText(size_t Count) {
   for (unsigned i = 0; s.size() < Count; ++i) s += "word" + std::to_string(i * 7919 % 1000) + (i % 9 ? " " : "\n");
   s.resize(Count);
   return s;
+}
+
+// Without a chosen engine, items below a few KiB go to zlib and the others to the build's first.
+TEST_F(InflateEngines, ByDefaultTheItemsSizeChoosesTheEngine) {
+  UseInflateEngine(std::nullopt);
+  EXPECT_EQ(InflateEngineFor(0), TInflateEngine::Zlib);
+  EXPECT_EQ(InflateEngineFor(SmallestIsalItem - 1), TInflateEngine::Zlib);
+  EXPECT_EQ(InflateEngineFor(SmallestIsalItem), ::InflateEngines().front());
+  for (const size_t size : {size_t(100), size_t(SmallestIsalItem), size_t(200000)}) {
+    const std::string data = MixedText(size);
+    EXPECT_EQ(DecodeWith(std::nullopt, data, RawDeflate(data)), (TOutcome{-1, data})) << size;
+  }
+  UseInflateEngine(::InflateEngines().front());
+  EXPECT_EQ(InflateEngineFor(0), ::InflateEngines().front());
 }
 
 TEST_F(InflateEngines, TheDefaultIsTheFirstOfTheBuild) {
