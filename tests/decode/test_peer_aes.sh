@@ -25,7 +25,7 @@ for strength in AES-128 AES-192 AES-256; do
 done
 
 for archive in "${archives[@]}"; do
-  "$xanarc" list "$archive" | cut -f4 | grep -qvx 99 && fail "$archive: an item is not AES"
+  grep -qvx 99 <<< "$("$xanarc" list "$archive" | cut -f4)" && fail "$archive: an item is not AES"
   "$xanarc" test -q "$archive" -p pass7 > test.log || { fail "xanarc test $archive"; cat test.log; }
   rm -rf out
   "$xanarc" extract -q "$archive" -d out -p pass7 || fail "xanarc extract $archive"
@@ -46,8 +46,8 @@ data[at + 30 + name_len + extra_len + packed // 2] ^= 0x01
 open(sys.argv[2], "wb").write(bytes(data))
 PY
   out=$("$xanarc" test damaged.zip -p pass7) && fail "$archive with a changed byte passes"
-  echo "$out" | grep -q $'^text.txt\t.*Native error: 00008' || fail "$archive: damaged item not failed: $out"
-  echo "$out" | grep -q $'^random.bin\tOK' || fail "$archive: other items fail: $out"
+  grep -q $'^text.txt\t.*Native error: 00008' <<< "$out" || fail "$archive: damaged item not failed: $out"
+  grep -q $'^random.bin\tOK' <<< "$out" || fail "$archive: other items fail: $out"
 done
 [ $status = 0 ] && echo "peer AES: all as expected"
 exit $status

@@ -63,8 +63,8 @@ data[at + 30 + name_len + extra_len + packed // 2] ^= 0x01
 open(sys.argv[2], "wb").write(bytes(data))
 PY
   out=$("$xanarc" test damaged.zip) && fail "$archive with a changed byte passes"
-  echo "$out" | grep -q $'^text.txt\t.*Native error: 00008' || fail "$archive: damaged item not failed: $out"
-  echo "$out" | grep -q $'^random.bin\tOK' || fail "$archive: other items fail: $out"
+  grep -q $'^text.txt\t.*Native error: 00008' <<< "$out" || fail "$archive: damaged item not failed: $out"
+  grep -q $'^random.bin\tOK' <<< "$out" || fail "$archive: other items fail: $out"
 done
 [ $status = 0 ] && echo "peer methods: all as expected"
 exit $status

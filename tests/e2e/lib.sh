@@ -216,7 +216,8 @@ e2e_wait_window() {
 # The window's log (UTF-8 in both builds).
 e2e_ui_log() { cat "$E2E_WORK/ui.log"; }
 
-e2e_log_has() { e2e_ui_log | grep -qxF -- "$1"; }
+# A here-string, not a pipe: grep -q leaving early would fail the writer under pipefail.
+e2e_log_has() { grep -qxF -- "$1" <<< "$(e2e_ui_log)"; }
 
 # Waits until the window's log holds the line.
 e2e_wait_log() {

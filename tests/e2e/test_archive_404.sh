@@ -20,7 +20,7 @@ e2e_check e2e_log_in_order "enabled BitBtn1 0" "caption Label1 Téléchargement 
   "dialog message Erreur durant le téléchargement : HTTP/1.1 404 Not Found" "answer mrOk" \
   "caption Label1 $E2E_NOTHING_CHANGED" "enabled BitBtn1 1"
 ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "the installation began"
-! e2e_ui_log | grep -q '^dialog error ' || e2e_fail "an error box was shown"
+! grep -q '^dialog error ' <<< "$(e2e_ui_log)" || e2e_fail "an error box was shown"
 [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "the empty archive was left"
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "velanto.exe was changed"
 [ "$E2E_FLAVOUR" = wine ] || e2e_running "$old_target" || e2e_fail "the target was stopped"

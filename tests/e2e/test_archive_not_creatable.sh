@@ -17,7 +17,7 @@ e2e_start_updater
 
 e2e_click_update
 for i in $(seq $((E2E_TIMEOUT * 10))); do
-  e2e_ui_log | grep -q '^dialog error ' && break
+  grep -q '^dialog error ' <<< "$(e2e_ui_log)" && break
   sleep 0.1
 done
 error=$(e2e_ui_log | grep '^dialog error ' | head -n1)

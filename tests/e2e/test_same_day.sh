@@ -26,5 +26,5 @@ sleep 1
 e2e_wait_window '^velanto 1\.0$' >/dev/null || e2e_fail "the target was stopped"
 [ "$E2E_FLAVOUR" = wine ] || e2e_running "$E2E_TARGET_PID" || e2e_fail "the target was stopped"
 e2e_running "$E2E_UPDATER_PID" || e2e_fail "the updater ended"
-! e2e_ui_log | grep -q '^dialog' || e2e_fail "a box was shown"
+! grep -q '^dialog' <<< "$(e2e_ui_log)" || e2e_fail "a box was shown"
 echo "PASS"

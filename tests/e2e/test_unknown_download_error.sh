@@ -21,6 +21,6 @@ e2e_check e2e_log_in_order "caption Label1 Téléchargement des mises à jour ve
   "caption Label1 $E2E_NOTHING_CHANGED" "enabled BitBtn1 1"
 ! e2e_log_has "caption Label1 Installation de la mise à jour velanto." || e2e_fail "the installation began"
 [ ! -e "$E2E_INSTALL/velanto-as.zip" ] || e2e_fail "the partial archive was left"
-! e2e_ui_log | grep -q "^dialog message Erreur durant" || e2e_fail "reported as a network failure"
+! grep -q "^dialog message Erreur durant" <<< "$(e2e_ui_log)" || e2e_fail "reported as a network failure"
 e2e_check e2e_requested /rv/velanto-as.zip
 echo "PASS"

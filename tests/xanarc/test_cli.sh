@@ -70,7 +70,7 @@ TABLE
 run list -v -q mixed.zip
 [ "$out" = "$(echo "$expected" | head -4)" ] || fail "list -v -q still prints totals: $out"
 run list -v mixed.zip 'small*'
-echo "$out" | grep -q '^ *6 *6 .* 1 item$' || fail "totals of a masked listing: $out"
+grep -q '^ *6 *6 .* 1 item$' <<< "$out" || fail "totals of a masked listing: $out"
 
 # Items skipped for their password are counted apart in the summary, and are a warning.
 zip -q -X -P secret locked.zip small.txt
