@@ -12,7 +12,11 @@ public:
   explicit TStreamReader(TStream& AStream);
   void Seek(int64_t Pos);
   int64_t Position() const { return Pos; }
-  int64_t Remaining() const { return Size - Pos; }
+  // Saturated: a position a hostile directory puts far before the start must not overflow.
+  int64_t Remaining() const {
+    int64_t left = 0;
+    return __builtin_sub_overflow(Size, Pos, &left) ? INT64_MAX : left;
+  }
   void Read(void* Buffer, int64_t Count);
   // The next Count bytes in place, valid until the next call; no copy for the records that are
   // parsed where they lie. Inline while they are in the window: a directory takes three a entry.
