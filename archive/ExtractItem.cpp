@@ -36,21 +36,29 @@ uint32_t AttributesToSet(const TDirItem& Item, uint32_t FileAttr) {
   return FileAttr;
 }
 
-// A link at an item's path counts as a plain file there (EntryGetAttr), so it is replaced
-// itself and never written through, whatever it points at.
-bool PathIsFree(const std::string& Path) { return EntryGetAttr(Path) == faInvalid; }
+// A file made new at Target for the item at Path, or none when something is there; a failure is
+// the item's own.
+std::unique_ptr<TFileStream> NewFileFor(TXABaseArchiver& A, const std::string& Target, const std::string& Path) {
+  try {
+    return TFileStream::CreateNew(Target);
+  } catch (const EStreamError& e) {
+    EXAException failure(neCannotCreateFile, {Path}, &A);
+    failure.Reason = e.Reason;
+    throw failure;
+  }
+}
 
-// A fresh name beside Path, so an existing file is replaced only by a complete item.
-std::string TemporaryPathBeside(const std::string& Path) {
+// A new file beside Path under a fresh name, so an existing file is replaced only by a complete
+// item. A link at a candidate counts as taken (CreateNew), so nothing is written through it.
+std::unique_ptr<TFileStream> TemporaryFileBeside(TXABaseArchiver& A, const std::string& Path) {
   static std::atomic<uint32_t> counter{std::random_device{}()};
   const std::string folder = ExtractFilePath(Path);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "~xa%08x.tmp", counter.fetch_add(0x9E3779B9u));
-    std::string candidate = folder + name;
-    if (PathIsFree(candidate)) return candidate;
+    if (auto file = NewFileFor(A, folder + name, Path)) return file;
   }
-  return folder + "~xa.tmp";
+  throw EXAException(neCannotCreateFile, {Path}, &A);
 }
 
 // Asking the system for every file is costly; a folder's drive does not change within a run.
@@ -106,43 +114,45 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
   throw EXAException(neCannotCreateFile, {Path}, &A);
 }
 
-// A new file is written in place; an existing one (Existing, its attributes) is replaced only
-// once the item is complete.
+// Output is Path itself for a new file, or a temporary file beside it that replaces the file at
+// Path (Replacing) only once the item is complete.
 void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
-                 uint32_t Existing) {
-  if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
-  const bool replacing = Existing != faInvalid;
-  const std::string target = replacing ? TemporaryPathBeside(Path) : Path;
-  std::unique_ptr<TFileStream> output;
-  try {
-    output = std::make_unique<TFileStream>(target, fmCreate);
-  } catch (const EStreamError& e) {
-    EXAException failure(neCannotCreateFile, {Path}, &A);
-    failure.Reason = e.Reason;
-    throw failure;
-  }
+                 std::unique_ptr<TFileStream> Output, bool Replacing) {
+  const std::string target = Output->FileName();
   const TUnfinishedFile unfinished(target);
   std::exception_ptr failure;
   try {
-    A.DecodeItem(Index, *output);
+    A.DecodeItem(Index, *Output);
   } catch (...) {
     failure = std::current_exception();
   }
-  output->SetDosDateTime(Item.DosDateTime());
+  Output->SetDosDateTime(Item.DosDateTime());
   const bool kept = !failure && !A.SkipFile() && !A.CancelRequested();
   // A new file takes its attributes through the open file, which spares looking its path up again.
-  const bool attributesNow = kept && !replacing && A.Options.SetAttributes;
-  if (attributesNow) output->SetAttributes(AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
-  if (A.Options.FlushBuffers && IsOnRemovableDrive(Path)) output->Flush();
-  output.reset();
+  const bool attributesNow = kept && !Replacing && A.Options.SetAttributes;
+  if (attributesNow) Output->SetAttributes(AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
+  if (A.Options.FlushBuffers && IsOnRemovableDrive(Path)) Output->Flush();
+  Output.reset();
   if (!kept) {
     DeleteFile(target);
     if (failure) std::rethrow_exception(failure);
     return;
   }
-  if (!replacing) return;
+  if (!Replacing) return;
   PlaceOutput(A, target, Path);
   if (A.Options.SetAttributes) FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
+}
+
+// Writes the item where the overwrite question let it: over the file there (its attributes
+// Existing), or as a new file where there is none.
+void WriteOver(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
+               uint32_t Existing) {
+  if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
+  if (Existing == faInvalid) {
+    if (auto fresh = NewFileFor(A, Path, Path))
+      return WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
+  }
+  WriteOutput(A, Index, Item, Path, FileAttr, TemporaryFileBeside(A, Path), true);
 }
 
 }  // namespace
@@ -169,6 +179,9 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   if (item.IsFolder()) return;
 
   std::string path = baseFolder + name;
+  // Most items are new files: making the file first spares looking up a path where nothing is.
+  if (auto fresh = NewFileFor(*this, path, path))
+    return WriteOutput(*this, Index, item, path, fileAttr, std::move(fresh), false);
   const uint32_t existing = EntryGetAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
   if (fileThere && !ShouldReplace(*this, item, name, path, existing)) {
@@ -176,5 +189,5 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
     return;
   }
   // The overwrite question may have named another path, or seen the file go, meanwhile.
-  WriteOutput(*this, Index, item, path, fileAttr, fileThere ? EntryGetAttr(path) : existing);
+  WriteOver(*this, Index, item, path, fileAttr, fileThere ? EntryGetAttr(path) : existing);
 }

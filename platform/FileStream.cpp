@@ -21,6 +21,15 @@ bool DeniesWritersAndWrites(uint16_t Mode) {
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
     : Name(FileName), Handle(Open(FileName, Mode, Created)), ReadsAhead(DeniesWritersAndWrites(Mode)) {}
 
+TFileStream::TFileStream(const std::string& FileName, intptr_t FileHandle, bool MadeNew)
+    : Name(FileName), Created(MadeNew), Handle(FileHandle), ReadsAhead(false) {}
+
+std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& FileName) {
+  const intptr_t handle = OpenNew(FileName);
+  if (handle == -1) return nullptr;
+  return std::unique_ptr<TFileStream>(new TFileStream(FileName, handle, true));
+}
+
 int64_t TFileStream::TakeReadAhead(uint8_t* Buffer, int64_t Count) {
   if (Offset < AheadStart || Offset >= AheadStart + AheadLength) return 0;
   const int64_t taken = std::min(Count, AheadStart + AheadLength - Offset);

@@ -28,6 +28,9 @@ public:
   // Raises EFOpenError (or EFCreateError for fmCreate) with the system's message.
   TFileStream(const std::string& FileName, uint16_t Mode);
   ~TFileStream() override;
+  // A stream on a file made new at FileName, with fmCreate's access and sharing, or none when
+  // something is there already: a file, a folder or a link. Raises EFCreateError otherwise.
+  static std::unique_ptr<TFileStream> CreateNew(const std::string& FileName);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
@@ -48,6 +51,10 @@ public:
   const std::string& FileName() const { return Name; }
 
 private:
+  // Takes the handle of a file Open or OpenNew made.
+  TFileStream(const std::string& FileName, intptr_t FileHandle, bool MadeNew);
+  // The handle of a file made new, or -1 when the path is taken; raises EFCreateError.
+  static intptr_t OpenNew(const std::string& FileName);
   // Opens the handle: raises EFOpenError (or EFCreateError for fmCreate) with the system's message.
   // Created: whether the open made the file.
   static intptr_t Open(const std::string& FileName, uint16_t Mode, bool& Created);

@@ -100,6 +100,11 @@ void WritesPastTheSizeLimitFail() {
 
 }  // namespace
 
+intptr_t TFileStream::OpenNew(const std::string& FileName) {
+  WritesPastTheSizeLimitFail();
+  return CreatedExclusively(FileName);
+}
+
 intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
   WritesPastTheSizeLimitFail();
   return OpenLocked(FileName, Mode, Created);

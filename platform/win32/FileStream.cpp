@@ -66,6 +66,19 @@ OVERLAPPED AtPosition(int64_t Position) {
 
 }  // namespace
 
+intptr_t TFileStream::OpenNew(const std::string& FileName) {
+  // A link counts as taken: creating through it would write the new file elsewhere.
+  if (IsSymbolicLink(FileName)) return -1;
+  HANDLE file = CreateFileA(FileName.c_str(), AccessOf(fmCreate), ShareOf(fmCreate), nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return -1;
+  // A folder at the path is refused as access denied.
+  if (error == ERROR_ACCESS_DENIED && EntryGetAttr(FileName) != faInvalid) return -1;
+  RaiseOpenError(FileName, fmCreate, error);
+}
+
 intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
   return OpenHandle(FileName, Mode, Created);
 }

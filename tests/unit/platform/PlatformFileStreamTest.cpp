@@ -60,6 +60,75 @@ TEST(PlatformFileStream, CreateNeverGoesThroughALinkAtThePath) {
 }
 #endif
 
+// What lies at the path before CreateNew: nothing, a file, a folder, or (POSIX) a link to a file
+// or to nothing.
+enum class TAtThePath { Nothing, File, Folder, LinkToFile, LinkToNothing };
+
+class PlatformFileCreateNew : public testing::TestWithParam<TAtThePath> {};
+
+TEST_P(PlatformFileCreateNew, MakesAFileOnlyWhereNothingIs) {
+  test::TempDir Dir, Outside;
+  const std::string Path = Dir.Path("f.bin"), Target = Outside.Path("target.txt");
+  switch (GetParam()) {
+    case TAtThePath::Nothing:
+      break;
+    case TAtThePath::File:
+      Dir.Write("f.bin", "keep me");
+      break;
+    case TAtThePath::Folder:
+      std::filesystem::create_directory(Path);
+      break;
+    case TAtThePath::LinkToFile:
+      Outside.Write("target.txt", "outside");
+      [[fallthrough]];
+    case TAtThePath::LinkToNothing:
+#ifdef _WIN32
+      GTEST_SKIP() << "links need a privilege on Windows";
+#else
+      std::filesystem::create_symlink(Target, Path);
+#endif
+      break;
+  }
+  std::unique_ptr<TFileStream> Made = TFileStream::CreateNew(Path);
+  if (GetParam() != TAtThePath::Nothing) {
+    EXPECT_EQ(Made, nullptr);
+    if (GetParam() == TAtThePath::File) {
+      EXPECT_EQ(test::TempDir::Read(Path), "keep me");
+    }
+    if (GetParam() == TAtThePath::LinkToFile) {
+      EXPECT_EQ(test::TempDir::Read(Target), "outside");
+    }
+    if (GetParam() == TAtThePath::LinkToNothing) {
+      EXPECT_FALSE(std::filesystem::exists(Target));
+    }
+    return;
+  }
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->FileName(), Path);
+  Made->WriteBuffer("new", 3);
+  EXPECT_EQ(ReadAll(*Made), "new");
+  EXPECT_EQ(TFileStream::CreateNew(Path), nullptr) << "made twice";
+  EXPECT_THROW(TFileStream(Path, fmOpenRead | fmShareDenyNone), EStreamError) << "shared while being made";
+  Made.reset();
+  EXPECT_EQ(test::TempDir::Read(Path), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlatformFileCreateNew,
+                         testing::Values(TAtThePath::Nothing, TAtThePath::File, TAtThePath::Folder,
+                                         TAtThePath::LinkToFile, TAtThePath::LinkToNothing));
+
+TEST(PlatformFileStream, CreateNewFailsWithTheSystemsReason) {
+  test::TempDir Dir;
+  const std::string InMissingFolder = Dir.Path("no/such/f.bin");
+  try {
+    TFileStream::CreateNew(InMissingFolder);
+    FAIL() << "created";
+  } catch (const EFCreateError& E) {
+    EXPECT_FALSE(E.Reason.empty());
+    EXPECT_EQ(E.Message, "Cannot create file \"" + InMissingFolder + "\". " + E.Reason);
+  }
+}
+
 TEST(PlatformFileStream, SeekAndSetSize) {
   test::TempDir Dir;
   TFileStream File(Dir.Path("f.bin"), fmCreate);
