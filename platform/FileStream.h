@@ -29,7 +29,8 @@ public:
   TFileStream(const std::string& FileName, uint16_t Mode);
   ~TFileStream() override;
   // A stream on a file made new at FileName, with fmCreate's access and sharing, or none when
-  // something is there already: a file, a folder or a link. Raises EFCreateError otherwise.
+  // something is there already: a file, a folder, a link or (Windows) a device name such as NUL.
+  // Raises EFCreateError otherwise.
   static std::unique_ptr<TFileStream> CreateNew(const std::string& FileName);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;

@@ -67,8 +67,9 @@ OVERLAPPED AtPosition(int64_t Position) {
 }  // namespace
 
 intptr_t TFileStream::OpenNew(const std::string& FileName) {
-  // A link counts as taken: creating through it would write the new file elsewhere.
-  if (IsSymbolicLink(FileName)) return -1;
+  // Whatever a look at the path finds is taken: a link, through which a create would write
+  // elsewhere, and the device names (NUL, COM1) every folder holds, which a create would open.
+  if (FileGetAttr(FileName) != faInvalid) return -1;
   HANDLE file = CreateFileA(FileName.c_str(), AccessOf(fmCreate), ShareOf(fmCreate), nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);

@@ -129,6 +129,20 @@ TEST(PlatformFileStream, CreateNewFailsWithTheSystemsReason) {
   }
 }
 
+#ifdef _WIN32
+// Every folder holds the device names, and a create there would open the device (or fail for
+// reasons of its own): they are taken, as a look at the path finds them.
+TEST(PlatformFileStream, CreateNewTakesDeviceNamesForTaken) {
+  test::TempDir Dir;
+  for (const char* Device : {"NUL", "CON", "AUX", "PRN", "COM1", "LPT1"}) {
+    SCOPED_TRACE(Device);
+    std::unique_ptr<TFileStream> Made;
+    EXPECT_NO_THROW(Made = TFileStream::CreateNew(Dir.Path(Device)));
+    EXPECT_EQ(Made, nullptr);
+  }
+}
+#endif
+
 TEST(PlatformFileStream, SeekAndSetSize) {
   test::TempDir Dir;
   TFileStream File(Dir.Path("f.bin"), fmCreate);
