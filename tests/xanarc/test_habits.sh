@@ -179,11 +179,12 @@ code=0; "$xanarc" extract -O "$archive" lines.txt > /dev/full 2> err.txt || code
 [ "$code" = 50 ] && grep -qx "xanarc: $archive: lines.txt: No space left on device; the item is not written" err.txt ||
   fail "full device: status $code: $(cat err.txt)"
 # A disk that fills up during extraction, where a small file system can be mounted (as root):
-# status 50, as unzip's, and the other items are still written.
+# status 50, as unzip's, and the other items are still written. One worker: with two, the item
+# after the one that fills the disk may be written beside it meanwhile and fail as well.
 mkdir full
 if mount -t tmpfs -o size=200k tmpfs full 2> /dev/null; then
-  code=0; "$xanarc" extract "$archive" -d full/x > out.txt 2> err.txt || code=$?
-  written=$(cat full/x/lines.txt 2> /dev/null | wc -l)
+  code=0; "$xanarc" extract "$archive" -d full/x -j 1 > out.txt 2> err.txt || code=$?
+  written=$(wc -l < full/x/lines.txt 2> /dev/null || echo none)
   rm -rf full/x
   ucode=0; unzip -q "$archive" -d full/u > /dev/null 2>&1 || ucode=$?
   umount full
