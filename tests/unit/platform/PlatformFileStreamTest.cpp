@@ -113,9 +113,15 @@ TEST_P(PlatformFileCreateNew, MakesAFileOnlyWhereNothingIs) {
   EXPECT_EQ(test::TempDir::Read(Path), "new");
 }
 
+std::string AtThePathName(const testing::TestParamInfo<TAtThePath>& Info) {
+  static const char* const Names[] = {"Nothing", "File", "Folder", "LinkToFile", "LinkToNothing"};
+  return Names[static_cast<int>(Info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, PlatformFileCreateNew,
                          testing::Values(TAtThePath::Nothing, TAtThePath::File, TAtThePath::Folder,
-                                         TAtThePath::LinkToFile, TAtThePath::LinkToNothing));
+                                         TAtThePath::LinkToFile, TAtThePath::LinkToNothing),
+                         AtThePathName);
 
 TEST(PlatformFileStream, CreateNewFailsWithTheSystemsReason) {
   test::TempDir Dir;
