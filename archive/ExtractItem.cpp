@@ -143,15 +143,20 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
   if (A.Options.SetAttributes) FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
 }
 
+// Writes the item as a new file at Path; false, with nothing done, when something is there.
+bool WriteNewFile(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr) {
+  std::unique_ptr<TFileStream> fresh = NewFileFor(A, Path, Path);
+  if (!fresh) return false;
+  WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
+  return true;
+}
+
 // Writes the item where the overwrite question let it: over the file there (its attributes
 // Existing), or as a new file where there is none.
 void WriteOver(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
                uint32_t Existing) {
   if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
-  if (Existing == faInvalid) {
-    if (auto fresh = NewFileFor(A, Path, Path))
-      return WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
-  }
+  if (Existing == faInvalid && WriteNewFile(A, Index, Item, Path, FileAttr)) return;
   WriteOutput(A, Index, Item, Path, FileAttr, TemporaryFileBeside(A, Path), true);
 }
 
@@ -180,8 +185,7 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
 
   std::string path = baseFolder + name;
   // Most items are new files: making the file first spares looking up a path where nothing is.
-  if (auto fresh = NewFileFor(*this, path, path))
-    return WriteOutput(*this, Index, item, path, fileAttr, std::move(fresh), false);
+  if (WriteNewFile(*this, Index, item, path, fileAttr)) return;
   const uint32_t existing = EntryGetAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
   if (fileThere && !ShouldReplace(*this, item, name, path, existing)) {

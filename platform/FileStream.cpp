@@ -21,13 +21,13 @@ bool DeniesWritersAndWrites(uint16_t Mode) {
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
     : Name(FileName), Handle(Open(FileName, Mode, Created)), ReadsAhead(DeniesWritersAndWrites(Mode)) {}
 
-TFileStream::TFileStream(const std::string& FileName, intptr_t FileHandle, bool MadeNew)
-    : Name(FileName), Created(MadeNew), Handle(FileHandle), ReadsAhead(false) {}
+TFileStream::TFileStream(intptr_t NewFileHandle, const std::string& FileName)
+    : Name(FileName), Created(true), Handle(NewFileHandle), ReadsAhead(false) {}
 
 std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& FileName) {
   const intptr_t handle = OpenNew(FileName);
   if (handle == -1) return nullptr;
-  return std::unique_ptr<TFileStream>(new TFileStream(FileName, handle, true));
+  return std::unique_ptr<TFileStream>(new TFileStream(handle, FileName));
 }
 
 int64_t TFileStream::TakeReadAhead(uint8_t* Buffer, int64_t Count) {

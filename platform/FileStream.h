@@ -52,8 +52,8 @@ public:
   const std::string& FileName() const { return Name; }
 
 private:
-  // Takes the handle of a file Open or OpenNew made.
-  TFileStream(const std::string& FileName, intptr_t FileHandle, bool MadeNew);
+  // Takes the handle of a file OpenNew made (the handle first, apart from the mode constructor).
+  TFileStream(intptr_t NewFileHandle, const std::string& FileName);
   // The handle of a file made new, or -1 when the path is taken; raises EFCreateError.
   static intptr_t OpenNew(const std::string& FileName);
   // Opens the handle: raises EFOpenError (or EFCreateError for fmCreate) with the system's message.

@@ -75,8 +75,6 @@ intptr_t TFileStream::OpenNew(const std::string& FileName) {
   if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return -1;
-  // A folder at the path is refused as access denied.
-  if (error == ERROR_ACCESS_DENIED && EntryGetAttr(FileName) != faInvalid) return -1;
   RaiseOpenError(FileName, fmCreate, error);
 }
 
