@@ -24,7 +24,7 @@ unpacked=$(find . -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
 # Each tool's options for a thread count: 1, or its default (all cores for both).
 options_of() {  # TOOL THREADS
   [ "$2" = default ] && return
-  [ "$1" = xanarc ] && echo "-j 1" || echo "-mmt1"
+  [ "$1" = xanarc ] && echo "--jobs 1" || echo "-mmt1"
 }
 
 # time_run KIND THREADS TOOL ARCHIVE: appends "kind threads tool nanoseconds" to $work/times.
@@ -33,7 +33,7 @@ time_run() {
   read -ra options <<< "$(options_of "$3" "$2")"
   start=$(date +%s%N)
   case $3 in
-    xanarc) "$xanarc" test -q "$4" -p bench "${options[@]}" ;;
+    xanarc) "$xanarc" test -q "$4" -P bench "${options[@]}" ;;
     7zz) 7zz t "${options[@]}" -bd -bso0 -pbench "$4" ;;
   esac > /dev/null 2>&1 || { echo "$3 failed on $1" >&2; exit 1; }
   echo "$1 $2 $3 $(( $(date +%s%N) - start ))" >> "$work/times"
@@ -59,7 +59,7 @@ kinds=(BZip2 LZMA XZ AES256 Zstandard)
 declare -A peer_can=()
 for kind in "${kinds[@]}"; do
   make_archive "$kind" "$work/$kind.zip"
-  "$xanarc" test -q "$work/$kind.zip" -p bench > /dev/null || { echo "xanarc test failed on $kind"; exit 1; }
+  "$xanarc" test -q "$work/$kind.zip" -P bench > /dev/null || { echo "xanarc test failed on $kind"; exit 1; }
   7zz t -bd -bso0 -pbench "$work/$kind.zip" > /dev/null 2>&1 && peer_can[$kind]=1
 done
 : > "$work/times"
@@ -87,7 +87,7 @@ for kind in "${kinds[@]}"; do
     printf '%-10s %8s %10.3f %12s %12s %7s\n' "$kind" "$threads" "$ours" "$(mb_per_s "$ours")" "$peer" "$ratio"
     # The same as a row of the table of bench/run-all.sh: work, project, peer, ratio, goal.
     what="default threads" ours_command="xanarc test" theirs_command="7zz t"
-    [ "$threads" = 1 ] && what="1 thread" ours_command+=" -j 1" theirs_command+=" -mmt1"
+    [ "$threads" = 1 ] && what="1 thread" ours_command+=" --jobs 1" theirs_command+=" -mmt1"
     if [ "$theirs" = - ]; then peer="cannot" ratio=; else peer="($peer MB/s)"; fi
     echo "| test of $kind items, $what, throughput | \`$ours_command\` ($(mb_per_s "$ours") MB/s)" \
       "| \`$theirs_command\` $peer | $ratio | |" >> "$work/rows"

@@ -56,8 +56,8 @@ for ((r = 0; r < rounds; r++)); do
 done
 echo "run-all: peak memory of xanarc extract by thread count" >&2
 for jobs in 1 2 4; do
-  run "memory_large_$jobs" fresh_out "$xanarc" extract "$large" -d "$out" -q -j "$jobs"
-  run "memory_zeros_$jobs" fresh_out "$xanarc" extract "$zeros" -d "$out" -q -j "$jobs"
+  run "memory_large_$jobs" fresh_out "$xanarc" extract "$large" -d "$out" -q --jobs "$jobs"
+  run "memory_zeros_$jobs" fresh_out "$xanarc" extract "$zeros" -d "$out" -q --jobs "$jobs"
 done
 rm -rf "$out"
 echo "run-all: listing of $many, $rounds interleaved rounds" >&2
@@ -79,12 +79,12 @@ ROUNDS=$rounds bash "$here/methods_vs_7zz.sh" "$build" > "$work/methods" 2>&1 ||
 
 echo "run-all: 100,000 small files against the peers (bench/small_files.sh)" >&2
 ROUNDS=$rounds bash "$here/small_files.sh" "$build" > "$work/small" 2>&1 || echo "small_files.sh failed" >> "$work/small"
-echo "run-all: test -j 4 against -j 1 over 1,000,000 entries (bench/test_jobs_memory.sh)" >&2
+echo "run-all: test --jobs 4 against --jobs 1 over 1,000,000 entries (bench/test_jobs_memory.sh)" >&2
 bash "$here/test_jobs_memory.sh" "$build" > "$work/million" 2>&1 || echo "test_jobs_memory.sh failed" >> "$work/million"
 
 engine_ratio() { awk -v name="$1" 'index($0, name) == 1 { print $NF }' "$work/engines"; }
 peak_per_core() { awk -v kib="$(largest "$1" 3)" -v jobs="$2" -v cores="$cores" \
-  'BEGIN { used = jobs < cores ? jobs : cores; printf "%.1f MiB per core (%.1f MiB, -j %d)", kib / 1024 / used, kib / 1024, jobs }'; }
+  'BEGIN { used = jobs < cores ? jobs : cores; printf "%.1f MiB per core (%.1f MiB, --jobs %d)", kib / 1024 / used, kib / 1024, jobs }'; }
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 echo
@@ -108,8 +108,8 @@ for peer in unzip bsdtar 7zz python; do
   echo "| listing, wall time | \`xanarc list\` ($(seconds xanarc_list 1)) | $(case $peer in unzip) echo '`unzip -l`';; bsdtar) echo '`bsdtar -tf`';; 7zz) echo '`7zz l`';; python) echo "Python's zipfile";; esac) ($(seconds "${peer}_list" 1)) | $(ratio xanarc_list "${peer}_list" 1) | $goal |"
 done
 for jobs in 1 2 4; do
-  echo "| peak memory, \`extract -j $jobs\`, large archive | $(peak_per_core "memory_large_$jobs" "$jobs") | | | ≤ 32 MiB per core |"
-  echo "| peak memory, \`extract -j $jobs\`, 1 GiB of zeros | $(peak_per_core "memory_zeros_$jobs" "$jobs") | | | ≤ 32 MiB per core |"
+  echo "| peak memory, \`extract --jobs $jobs\`, large archive | $(peak_per_core "memory_large_$jobs" "$jobs") | | | ≤ 32 MiB per core |"
+  echo "| peak memory, \`extract --jobs $jobs\`, 1 GiB of zeros | $(peak_per_core "memory_zeros_$jobs" "$jobs") | | | ≤ 32 MiB per core |"
 done
 echo "| inflate alone, in memory | ISA-L \`isal_inflate\` + its CRC-32 | zlib \`inflate\` + \`crc32\` | $(engine_ratio "ISA-L isal_inflate + crc32_gzip_refl") | |"
 echo "| inflate alone, in memory | libdeflate, whole buffer | zlib \`inflate\` + \`crc32\` | $(engine_ratio "libdeflate whole buffer") | |"
@@ -118,7 +118,7 @@ echo "| CRC-32 alone | ISA-L \`crc32_gzip_refl\` | zlib \`crc32\` | $(engine_rat
 # bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
 # follows the table.
 grep '^| ' "$work/small" || echo "| extraction of 100,000 small files into tmpfs | see below | fastest of unzip, bsdtar, 7zz | | ≤ 0.8 |"
-grep '^| ' "$work/million" || echo "| peak memory, \`test -j 4\` over 1,000,000 entries | see below | \`test -j 1\` | | ≤ 1.5 |"
+grep '^| ' "$work/million" || echo "| peak memory, \`test --jobs 4\` over 1,000,000 entries | see below | \`test --jobs 1\` | | ≤ 1.5 |"
 grep '^| ' "$work/methods" || echo "| test of the methods beyond deflate, throughput | see below | \`7zz t\` | | |"
 grep '^| ' "$work/http" || echo "| HTTP download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 2 CPU |"
 for log in methods http small million; do

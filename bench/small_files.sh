@@ -14,7 +14,7 @@ out=$work/out
 
 run() {
   case $1 in
-    xanarc_j1) "$build/tools/xanarc" extract "$archive" -d "$out" -qq -j 1 ;;
+    xanarc_j1) "$build/tools/xanarc" extract "$archive" -d "$out" -qq --jobs 1 ;;
     xanarc) "$build/tools/xanarc" extract "$archive" -d "$out" -qq ;;
     unzip) unzip -o -q "$archive" -d "$out" ;;
     bsdtar) bsdtar -xf "$archive" -C "$out" ;;
@@ -36,6 +36,6 @@ echo "$(unzip -Z1 "$archive" | wc -l) entries, $rounds interleaved rounds, media
 for tool in $tools; do printf '%-9s %s s\n' "$tool" "$(median "$work" "$tool")"; done
 for tool in xanarc_j1 xanarc; do
   printf '| extraction of 100,000 small files into tmpfs, wall time | `xanarc extract%s` (%s s) | `%s` (%s s) | %.2f | ≤ 0.8 |\n' \
-    "$([ "$tool" = xanarc_j1 ] && echo ' -j 1')" "$(median "$work" "$tool")" "$fastest" "$(median "$work" "$fastest")" \
+    "$([ "$tool" = xanarc_j1 ] && echo ' --jobs 1')" "$(median "$work" "$tool")" "$fastest" "$(median "$work" "$fastest")" \
     "$(echo "$(median "$work" "$tool") / $(median "$work" "$fastest")" | bc -l)"
 done

@@ -14,10 +14,10 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
 PY
 fi
 peak_kib() {
-  /usr/bin/time -f '%M' -o /dev/stdout "$build/tools/xanarc" test "$archive" -qq -j "$1" 2> /dev/null | tail -1
+  /usr/bin/time -f '%M' -o /dev/stdout "$build/tools/xanarc" test "$archive" -qq --jobs "$1" 2> /dev/null | tail -1
 }
 one=$(peak_kib 1)
 four=$(peak_kib 4)
-echo "1,000,000 entries: test -j 1 peak $((one / 1024)) MiB, -j 4 peak $((four / 1024)) MiB"
-printf '| peak memory, `test -j 4` over 1,000,000 entries | %d MiB | `test -j 1` (%d MiB) | %.2f | ≤ 1.5 |\n' \
+echo "1,000,000 entries: test --jobs 1 peak $((one / 1024)) MiB, --jobs 4 peak $((four / 1024)) MiB"
+printf '| peak memory, `test --jobs 4` over 1,000,000 entries | %d MiB | `test --jobs 1` (%d MiB) | %.2f | ≤ 1.5 |\n' \
   "$((four / 1024))" "$((one / 1024))" "$(echo "$four / $one" | bc -l)"

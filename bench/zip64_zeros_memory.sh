@@ -1,5 +1,5 @@
 #!/bin/bash
-# Peak memory of `xanarc extract` (-j 1 and -j 2) beside unzip's on one ZIP64 item of 4 GiB of
+# Peak memory of `xanarc extract` (--jobs 1 and --jobs 2) beside unzip's on one ZIP64 item of 4 GiB of
 # zeros (an archive of about 4 MB, built once and kept in /tmp). The item's 32-bit size fields
 # read 0xFFFFFFFF, so only its 64-bit sizes tell its ratio.
 # usage: bench/zip64_zeros_memory.sh BUILD_DIR [OUTPUT_DIR]
@@ -24,10 +24,10 @@ peak() {  # prints the peak resident set of a command in KiB
 }
 printf 'archive %s (%d bytes), one item of 4 GiB\n' "$archive" "$(stat -c %s "$archive")"
 for jobs in 1 2; do
-  kib=$(peak "$build/tools/xanarc" extract "$archive" -d "$out/x" -q -j "$jobs")
-  [ "$(stat -c %s "$out/x/zeros.bin")" = 4294967296 ] || { echo "xanarc extract -j $jobs: wrong size" >&2; exit 1; }
+  kib=$(peak "$build/tools/xanarc" extract "$archive" -d "$out/x" -q --jobs "$jobs")
+  [ "$(stat -c %s "$out/x/zeros.bin")" = 4294967296 ] || { echo "xanarc extract --jobs $jobs: wrong size" >&2; exit 1; }
   rm -rf "$out/x"
-  printf '| peak memory, `xanarc extract -j %d`, 4 GiB ZIP64 item of zeros | %.1f MiB |\n' "$jobs" "$(echo "$kib / 1024" | bc -l)"
+  printf '| peak memory, `xanarc extract --jobs %d`, 4 GiB ZIP64 item of zeros | %.1f MiB |\n' "$jobs" "$(echo "$kib / 1024" | bc -l)"
 done
 kib=$(peak unzip -q -o "$archive" -d "$out/u")
 rm -rf "$out/u"

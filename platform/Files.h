@@ -40,7 +40,12 @@ bool InheritFilePermissions(const std::string& Source, const std::string& Dest);
 // Moves Source onto Dest, replacing Dest.
 bool RenameFileReplace(const std::string& Source, const std::string& Dest);
 bool ForceDirectories(const std::string& Path);  // creates the folder with all its parents
-bool RemoveFolder(const std::string& Path);      // an empty folder only
+// What became of a symbolic link asked for.
+enum class TLinkMade { Made, NotSupported, Refused };
+// A symbolic link at Path (where nothing may be) to Target, a relative path with "/"; Reason is
+// the system's where it refused. NotSupported where links need a privilege the process lacks.
+TLinkMade MakeSymbolicLink(const std::string& Path, const std::string& Target, std::string& Reason);
+bool RemoveFolder(const std::string& Path);  // an empty folder only
 
 // What a transaction on the installation needs: a rename that survives a power cut once the
 // folders are flushed, and the flushes themselves.

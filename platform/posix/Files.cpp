@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 
 #include <dirent.h>
@@ -86,6 +87,12 @@ bool CreateOwnerOnlyFile(const std::string& Path) {
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return rename(Source.c_str(), Dest.c_str()) == 0;
+}
+
+TLinkMade MakeSymbolicLink(const std::string& Path, const std::string& Target, std::string& Reason) {
+  if (symlink(Target.c_str(), Path.c_str()) == 0) return TLinkMade::Made;
+  Reason = std::strerror(errno);
+  return TLinkMade::Refused;
 }
 
 bool ForceDirectories(const std::string& Path) {

@@ -1,6 +1,7 @@
 // File-system services on Windows, attributes and times included.
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 
 #include "platform/Paths.h"
 #include "platform/win32/LocalDosTime.h"
+#include "platform/win32/SystemError.h"
 
 namespace {
 
@@ -72,6 +74,19 @@ bool CreateOwnerOnlyFile(const std::string& Path) {
 
 bool RenameFileReplace(const std::string& Source, const std::string& Dest) {
   return MoveFileExA(Source.c_str(), Dest.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+}
+
+TLinkMade MakeSymbolicLink(const std::string& Path, const std::string& Target, std::string& Reason) {
+  std::string target = Target;
+  std::replace(target.begin(), target.end(), '/', '\\');
+  // Without the developer mode's unprivileged links, only an administrator may make one.
+  constexpr DWORD AllowUnprivilegedCreate = 0x2;
+  if (CreateSymbolicLinkA(Path.c_str(), target.c_str(), AllowUnprivilegedCreate)) return TLinkMade::Made;
+  const DWORD error = GetLastError();
+  if (error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED)
+    return TLinkMade::NotSupported;
+  Reason = SystemErrorMessage(error);
+  return TLinkMade::Refused;
 }
 
 bool ForceDirectories(const std::string& Path) {
@@ -196,8 +211,9 @@ bool FileAgeDateTime(const std::string& Path, TDateTime& Result) {
 bool FileSetDate(const std::string& Path, int32_t DosDateTime) {
   FILETIME time;
   if (!LocalDosDateTimeToFileTime(DosDateTime, time)) return false;
+  // Backup semantics open a folder too, whose time an extraction restores.
   HANDLE file = CreateFileA(Path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool done = SetFileTime(file, nullptr, nullptr, &time);
   CloseHandle(file);

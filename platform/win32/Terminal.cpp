@@ -3,10 +3,29 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
 
 bool StandardErrorIsTerminal() { return _isatty(2) != 0; }
 
 void UseBinaryStandardStreams() {
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
+}
+
+bool ReadHiddenLine(const std::string& Prompt, std::string& Line) {
+  if (!_isatty(0) || !_isatty(2)) return false;
+  std::fputs(Prompt.c_str(), stderr);
+  std::fflush(stderr);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD shown = 0;
+  const bool echoOff = GetConsoleMode(input, &shown) != 0;
+  if (echoOff) SetConsoleMode(input, shown & ~DWORD(ENABLE_ECHO_INPUT));
+  const bool read = bool(std::getline(std::cin, Line));
+  if (echoOff) SetConsoleMode(input, shown);
+  if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+  std::fputs("\n", stderr);
+  return read;
 }

@@ -26,11 +26,11 @@ done
 
 for archive in "${archives[@]}"; do
   grep -qvx 99 <<< "$("$xanarc" list "$archive" | cut -f4)" && fail "$archive: an item is not AES"
-  "$xanarc" test -q "$archive" -p pass7 > test.log || { fail "xanarc test $archive"; cat test.log; }
+  "$xanarc" test -q "$archive" -P pass7 > test.log || { fail "xanarc test $archive"; cat test.log; }
   rm -rf out
-  "$xanarc" extract -q "$archive" -d out -p pass7 || fail "xanarc extract $archive"
+  "$xanarc" extract -q "$archive" -d out -P pass7 || fail "xanarc extract $archive"
   for f in text.txt random.bin one.txt; do cmp -s "src/$f" "out/$f" || fail "$archive: $f differs"; done
-  out=$("$xanarc" test "$archive" -p wrong) && fail "$archive passes with a wrong password"
+  out=$("$xanarc" test "$archive" -P wrong) && fail "$archive passes with a wrong password"
   [ "$(echo "$out" | grep -c $'\tskipped: wrong password$')" = 3 ] || fail "$archive, wrong password: $out"
 done
 
@@ -45,7 +45,7 @@ packed = struct.unpack_from("<I", data, at + 18)[0]
 data[at + 30 + name_len + extra_len + packed // 2] ^= 0x01
 open(sys.argv[2], "wb").write(bytes(data))
 PY
-  out=$("$xanarc" test damaged.zip -p pass7) && fail "$archive with a changed byte passes"
+  out=$("$xanarc" test damaged.zip -P pass7) && fail "$archive with a changed byte passes"
   grep -q $'^text.txt\t.*Native error: 00008' <<< "$out" || fail "$archive: damaged item not failed: $out"
   grep -q $'^random.bin\tOK' <<< "$out" || fail "$archive: other items fail: $out"
 done

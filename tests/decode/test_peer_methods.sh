@@ -48,8 +48,8 @@ for archive in "${made[@]}"; do
     cmp -s "src/$f" "out/$f" || fail "$archive: $f differs"
   done
 done
-"$xanarc" test -q 7zip-BZip2-crypto.zip -p secret > /dev/null || fail "encrypted bzip2 items"
-"$xanarc" test -q 7zip-BZip2-crypto.zip -p wrong > /dev/null && fail "encrypted bzip2 items with a wrong password"
+"$xanarc" test -q 7zip-BZip2-crypto.zip -P secret > /dev/null || fail "encrypted bzip2 items"
+"$xanarc" test -q 7zip-BZip2-crypto.zip -P wrong > /dev/null && fail "encrypted bzip2 items with a wrong password"
 
 # One changed byte inside each item's data of text.txt: the item fails, the others pass.
 for archive in 7zip-BZip2.zip 7zip-LZMA.zip 7zip-XZ.zip python-lzma.zip zstd.zip; do

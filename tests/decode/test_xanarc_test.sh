@@ -24,10 +24,10 @@ tab=$'\t'
 # A skipped item was not verified: the status says so (82 when no item was, as unzip's).
 skipped="0 of 2 items verified, 2 skipped (2 for a wrong or missing password), 0 failed"
 for f in infozip.zip 7zip.zip; do
-  expect 0 "fox.txt${tab}OK"$'\n'"note.txt${tab}OK"$'\n'"2 of 2 items verified, 0 failed" "$fixtures/$f" -p secret
+  expect 0 "fox.txt${tab}OK"$'\n'"note.txt${tab}OK"$'\n'"2 of 2 items verified, 0 failed" "$fixtures/$f" -P secret
   expect 82 "fox.txt${tab}skipped: encrypted"$'\n'"note.txt${tab}skipped: encrypted"$'\n'"$skipped" "$fixtures/$f"
   expect 82 "fox.txt${tab}skipped: wrong password"$'\n'"note.txt${tab}skipped: wrong password"$'\n'"$skipped" \
-    "$fixtures/$f" -p nope
+    "$fixtures/$f" -P nope
 done
 
 # One stored item with a byte changed after zip wrote it.

@@ -98,13 +98,15 @@ cp key.pem open.pem && chmod 0644 open.pem
 "$sign" refresh open.pem site >/dev/null 2>warning.txt || fail "refresh with a key others may read failed"
 grep -q "open.pem.*read" warning.txt || fail "no warning for a key others may read"
 
+# Every entry of the site with its type, and every file's hash.
+site_state() { (cd site && find . -printf '%y %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 refused() {
   local name=$1; shift
   local before status
-  before=$(cd site && find . -type f -exec sha256sum {} + | sort)
+  before=$(site_state)
   set +e; "$@" >/dev/null 2>err.txt; status=$?; set -e
   [ "$status" = 1 ] && [ -s err.txt ] || fail "$name: status $status, no reason given"
-  [ "$(cd site && find . -type f -exec sha256sum {} + | sort)" = "$before" ] || fail "$name: the site changed"
+  [ "$(site_state)" = "$before" ] || fail "$name: the site changed"
   echo "-- $name: $(head -n1 err.txt)"
 }
 mkdir -p nested/velanto && cp release/velanto.exe nested/velanto/
@@ -137,4 +139,47 @@ cp page.good "$page"
 cp "$zip" zip.good
 printf 'x' >>"$zip"
 refused "refresh beside another archive" "$sign" refresh key.pem site
+cp zip.good "$zip"
+
+# One release a day: the page in the site is dated 2026-03-04; a release of that day or before
+# is never offered to an updater that has it, and is refused with the rule; --force publishes it
+# anyway (a rollback on purpose) with a warning; a later one goes through.
+date_cases=(
+  "the same day|2026-03-04 23:00|refused"
+  "an earlier day|2026-03-01 12:00|refused"
+  "the same day, forced|2026-03-04 23:00|forced"
+  "an earlier day, forced|2026-02-01 12:00|forced"
+  "the next day|2026-03-05 00:01|published"
+)
+for row in "${date_cases[@]}"; do
+  IFS='|' read -r label when outcome <<<"$row"
+  rm -rf site.before && cp -a site site.before
+  served=$(head -n1 "$page")
+  touch -d "$when" release/velanto.exe
+  day=${when%% *}
+  case $outcome in
+    refused)
+      refused "a release of $label" "$sign" publish key.pem release site
+      grep -q "dated $day .* dated $served: .*one release a day.*--force" err.txt || fail "$label: $(cat err.txt)" ;;
+    forced)
+      "$sign" publish key.pem release site --force >/dev/null 2>err.txt || fail "$label: status $?: $(cat err.txt)"
+      grep -q "warning: .*dated $day .*--force" err.txt || fail "$label: no warning: $(cat err.txt)"
+      [ "$(head -n1 "$page")" = "$day" ] || fail "$label: the page is dated $(head -n1 "$page")" ;;
+    published)
+      "$sign" publish key.pem release site >/dev/null 2>err.txt || fail "$label: status $?: $(cat err.txt)"
+      [ ! -s err.txt ] && [ "$(head -n1 "$page")" = "$day" ] || fail "$label: $(head -n1 "$page"): $(cat err.txt)" ;;
+  esac
+  # Later rows start again from the page of 2026-03-04.
+  rm -rf site && cp -a site.before site
+done
+touch -d '2026-03-04 05:06:07' release/velanto.exe
+
+# A refused release leaves a site folder that did not exist, or held nothing yet, as it was:
+# no empty rv/ nor velanto/.
+rm -rf fresh && mkdir fresh
+set +e; "$sign" publish key.pem nested fresh/site >/dev/null 2>&1; status=$?; set -e
+[ "$status" = 1 ] && [ -z "$(ls -A fresh)" ] || fail "a refused release into a new site left $(cd fresh && find .)"
+mkdir fresh/site
+set +e; "$sign" publish key.pem nested fresh/site >/dev/null 2>&1; status=$?; set -e
+[ "$status" = 1 ] && [ -z "$(ls -A fresh/site)" ] || fail "a refused release into an empty site left $(cd fresh && find .)"
 echo "PASS"

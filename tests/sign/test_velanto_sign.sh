@@ -45,6 +45,28 @@ for key in junk.pem ed448.pem missing.pem; do
 done
 set +e; "$sign" >/dev/null 2>&1; status=$?; set -e
 [ "$status" = 2 ] || fail "no arguments: status $status"
+for wrong in "keygen" "publish k r" "sign k a b" "frobnicate" "publish k r s --nosuch"; do
+  set +e; "$sign" $wrong >out.txt 2>err.txt; status=$?; set -e
+  [ "$status" = 2 ] && [ ! -s out.txt ] && grep -q "^usage:" err.txt || fail "'$wrong': status $status: $(cat err.txt)"
+done
+# Help and version are answers, on standard output.
+for asked in --help -h help; do
+  set +e; "$sign" $asked >out.txt 2>err.txt; status=$?; set -e
+  [ "$status" = 0 ] && [ ! -s err.txt ] && grep -q "velanto-sign pubkey SECRET_FILE" out.txt || fail "$asked: status $status"
+done
+[[ "$("$sign" --version)" =~ ^velanto-sign\ [0-9]+\.[0-9]+$ ]] || fail "--version: $("$sign" --version)"
+
+# pubkey prints keygen's key again, for $(...), and on standard error the fingerprint that the
+# configure step prints for the key it builds in; without a key, configure says the updater is
+# unsigned.
+[ "$("$sign" pubkey ours.pem 2>fingerprint.txt)" = "$printed" ] || fail "pubkey does not print keygen's key"
+[ "$("$sign" pubkey theirs.pem 2>/dev/null)" = "$(public_hex theirs.pem)" ] || fail "pubkey of an OpenSSL key"
+[[ "$(cat fingerprint.txt)" =~ ^fingerprint\ ([0-9a-f]{4}\ ){3}[0-9a-f]{4}$ ]] || fail "pubkey's fingerprint: $(cat fingerprint.txt)"
+configured=$(cmake "-DVELANTO_RELEASE_PUBLIC_KEY=$printed" -P "$source/cmake/ReleaseKey.cmake" 2>&1)
+grep -qF "a signed updater: it installs only releases signed by the key with $(cat fingerprint.txt)" <<<"$configured" ||
+  fail "configure with the key: $configured"
+configured=$(cmake -P "$source/cmake/ReleaseKey.cmake" 2>&1)
+grep -q "an UNSIGNED updater" <<<"$configured" || fail "configure without a key: $configured"
 
 # A malformed release key fails the configure step and says what it wants.
 for key in abc "$(printf 'a%.0s' {1..63})" "$(printf 'g%.0s' {1..64})" "$(printf 'a%.0s' {1..65})"; do

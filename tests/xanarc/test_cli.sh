@@ -27,12 +27,12 @@ done
 run --version
 [[ "$out" =~ ^xanarc\ [0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
 run test --help
-grep -q '^usage: xanarc test ARCHIVE' out.txt && grep -q -- '-p PASSWORD' out.txt || fail "test --help: $out"
+grep -q '^usage: xanarc test ARCHIVE' out.txt && grep -q -- '-P PASSWORD' out.txt || fail "test --help: $out"
 
 # Usage errors: status 10, nothing on standard output, the command named on standard error.
 for args in "" "frobnicate a.zip" "list" "list -Z a.zip" "list a.zip -x" "test" "test a.zip -p" \
             "extract" "extract a.zip -d" "extract a.zip --overwrite sometimes" "extract a.zip -O -d out" \
-            "extract a.zip -j 0" "extract a.zip -j 129" "test a.zip -j 100000"; do
+            "extract a.zip --jobs 0" "extract a.zip --jobs 129" "test a.zip --jobs 100000"; do
   # shellcheck disable=SC2086
   run $args
   [ "$code" = 10 ] && [ -z "$out" ] && [ -n "$err" ] || fail "xanarc '$args': status $code, out '$out'"
@@ -81,19 +81,19 @@ run extract locked.zip -d dest
   fail "summary: $out"
 [ "$err" = "xanarc: locked.zip: small.txt: wrong or missing password, item skipped" ] || fail "skip line: $err"
 [ ! -e dest/small.txt ] && cmp -s big.txt dest/big.txt || fail "extract with a skipped item wrote the wrong files"
-run extract -q locked.zip -d dest2 -p secret
+run extract -q locked.zip -d dest2 -P secret
 [ "$code" = 0 ] && [ "$out" = "2 of 2 items extracted, 0 failed" ] && cmp -s small.txt dest2/small.txt ||
   fail "extract -q -p: status $code, '$out'"
-run extract -qq locked.zip -d dest3 -p secret
+run extract -qq locked.zip -d dest3 -P secret
 [ "$code" = 0 ] && [ -z "$out" ] && [ -z "$err" ] && cmp -s small.txt dest3/small.txt ||
   fail "extract -qq -p: status $code, '$out'"
 run test locked.zip
 [ "$code" = 1 ] || fail "test with a skipped item: status $code"
 [ "$(tail -1 out.txt)" = "1 of 2 items verified, 1 skipped (1 for a wrong or missing password), 0 failed" ] ||
   fail "test summary: $out"
-run test -q locked.zip -p secret
+run test -q locked.zip -P secret
 [ "$code" = 0 ] && [ "$out" = "2 of 2 items verified, 0 failed" ] || fail "test -q -p: status $code, '$out'"
-run test -qq locked.zip -p secret
+run test -qq locked.zip -P secret
 [ "$code" = 0 ] && [ -z "$out" ] || fail "test -qq -p: status $code, '$out'"
 run test -q locked.zip
 [ "$out" = $'small.txt\tskipped: encrypted\n1 of 2 items verified, 1 skipped (1 for a wrong or missing password), 0 failed' ] ||

@@ -183,7 +183,7 @@ code=0; "$xanarc" extract -O "$archive" lines.txt > /dev/full 2> err.txt || code
 # after the one that fills the disk may be written beside it meanwhile and fail as well.
 mkdir full
 if mount -t tmpfs -o size=200k tmpfs full 2> /dev/null; then
-  code=0; "$xanarc" extract "$archive" -d full/x -j 1 > out.txt 2> err.txt || code=$?
+  code=0; "$xanarc" extract "$archive" -d full/x --jobs 1 > out.txt 2> err.txt || code=$?
   written=$(wc -l < full/x/lines.txt 2> /dev/null || echo none)
   rm -rf full/x
   ucode=0; unzip -q "$archive" -d full/u > /dev/null 2>&1 || ucode=$?
@@ -227,7 +227,7 @@ data = bytearray(open('bad.zip', 'rb').read()); at = data.index(b'beta'); data[a
 open('bad.zip', 'wb').write(bytes(data))"
 status_cases=(
   "unsupported method|methods.zip|81"
-  "wrong password|locked.zip -p wrong|82"
+  "wrong password|locked.zip -P wrong|82"
   "damaged item|bad.zip|2"
 )
 for row in "${status_cases[@]}"; do
@@ -241,14 +241,14 @@ for row in "${status_cases[@]}"; do
     [ "$code" = "$expected" ] || fail "$label, $command: status $code, $expected expected"
   done
   # shellcheck disable=SC2086
-  ucode=0; unzip -t ${options/-p/-P} "$name" > /dev/null 2>&1 || ucode=$?
+  ucode=0; unzip -t $options "$name" > /dev/null 2>&1 || ucode=$?
   [ "$ucode" = "$expected" ] || fail "$label: unzip -t exits $ucode, $expected expected"
 done
 # A file kept as --overwrite said is an item dealt with: beside a wrong password, a warning (1),
 # as unzip -n says, not "every item skipped for its password" (82).
 cp locked.zip mixed.zip && zip -q -X mixed.zip src/b.txt
 for d in x u; do rm -rf "$d" && mkdir -p "$d/src" && printf 'mine\n' > "$d/src/b.txt"; done
-code=0; (cd x && exec "$xanarc" extract ../mixed.zip -p wrong --overwrite never > /dev/null 2>&1) || code=$?
+code=0; (cd x && exec "$xanarc" extract ../mixed.zip -P wrong --overwrite never > /dev/null 2>&1) || code=$?
 ucode=0; (cd u && exec unzip -n -P wrong ../mixed.zip > /dev/null 2>&1) || ucode=$?
 [ "$code" = 1 ] && [ "$ucode" = 1 ] && [ "$(tree x)" = "$(tree u)" ] ||
   fail "a kept file and a wrong password: status $code, unzip's $ucode"

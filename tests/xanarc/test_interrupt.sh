@@ -41,7 +41,7 @@ for row in "${cases[@]}"; do
   IFS='|' read -r label signal expected existing written <<< "$row"
   rm -rf out && mkdir out
   [ -z "$existing" ] || printf 'the old file\n' > "$existing"
-  "$xanarc" extract big.zip -d out -j 1 > /dev/null 2>&1 &
+  "$xanarc" extract big.zip -d out --jobs 1 > /dev/null 2>&1 &
   pid=$!
   await_file "$written" "$pid" || fail "$label: no $written was seen"
   kill -"$signal" "$pid"

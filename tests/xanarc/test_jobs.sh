@@ -78,20 +78,20 @@ snapshot() {
     find . -type f -printf '%p %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort)
 }
 
-compare() {  # compare LABEL COMMAND ARGS...: runs with -j 1, 2 and 4 and compares the outcomes
+compare() {  # compare LABEL COMMAND ARGS...: runs with --jobs 1, 2 and 4 and compares the outcomes
   local label=$1 jobs status
   shift
   for jobs in 1 2 4; do
     seed
     status=0
-    "$xanarc" "$@" -j "$jobs" > "stdout.$jobs" 2> "stderr.$jobs" || status=$?
+    "$xanarc" "$@" --jobs "$jobs" > "stdout.$jobs" 2> "stderr.$jobs" || status=$?
     echo "$status" > "status.$jobs"
     snapshot > "files.$jobs"
   done
   for jobs in 2 4; do
     for part in status stdout stderr files; do
       if ! cmp -s "$part.1" "$part.$jobs"; then
-        echo "$label: $part differs between -j 1 and -j $jobs"
+        echo "$label: $part differs between --jobs 1 and --jobs $jobs"
         diff "$part.1" "$part.$jobs" | head -20
         exit 1
       fi
@@ -106,18 +106,18 @@ done
 for mode in always never newer older; do
   compare "extract clash.zip --overwrite $mode" extract clash.zip -d out --overwrite "$mode"
 done
-compare "extract locked.zip -p wrong" extract locked.zip -d out -p wrong
-compare "extract locked.zip -p secret" extract locked.zip -d out -p secret
+compare "extract locked.zip -P wrong" extract locked.zip -d out -P wrong
+compare "extract locked.zip -P secret" extract locked.zip -d out -P secret
 compare "test locked.zip" test locked.zip
 compare "extract tree.zip '*.txt'" extract tree.zip '*.txt' -d out
 
 # The runs did what they say: items were extracted, the damaged and the unreachable ones failed,
 # and the items after an unreachable one were still extracted.
-rm -rf out; "$xanarc" extract tree.zip -d out -j 2 > /dev/null
+rm -rf out; "$xanarc" extract tree.zip -d out --jobs 2 > /dev/null
 [ "$(find out/tree -type f | wc -l)" = 300 ] || { echo "tree.zip: not every file extracted"; exit 1; }
-status=0; "$xanarc" extract damaged.zip -d out -j 2 > /dev/null 2> err || status=$?
+status=0; "$xanarc" extract damaged.zip -d out --jobs 2 > /dev/null 2> err || status=$?
 [ "$status" = 2 ] && grep -q 'item13' err || { echo "damaged.zip: the damaged item did not fail"; exit 1; }
-rm -rf out; status=0; "$xanarc" extract cut.zip -d out -j 2 > /dev/null 2> err || status=$?
+rm -rf out; status=0; "$xanarc" extract cut.zip -d out --jobs 2 > /dev/null 2> err || status=$?
 [ "$status" = 2 ] && [ ! -e out/d/item25.txt ] && [ -e out/d/item39.txt ] ||
   { echo "cut.zip: the unreadable item did not fail alone"; exit 1; }
-echo "xanarc -j: every outcome as on one thread"
+echo "xanarc --jobs: every outcome as on one thread"

@@ -31,7 +31,7 @@ sys.exit(process.returncode)
 PY
 }
 
-cases=("test data.zip" "extract data.zip -d out" "extract data.zip -d out -j 2")
+cases=("test data.zip" "extract data.zip -d out" "extract data.zip -d out --jobs 2")
 for args in "${cases[@]}"; do
   rm -rf out
   # shellcheck disable=SC2086

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "app/Settings.h"
 #include "crypto/ReleasePage.h"
@@ -80,26 +81,74 @@ void RefuseSiteInsideRelease(const fs::path& ReleaseFolder, const fs::path& Site
                              ReleaseFolder.string() + ": choose one outside it");
 }
 
+// The folders a refused release must not leave behind: those it made, removed in reverse.
+class TFoldersMade {
+public:
+  ~TFoldersMade() {
+    std::error_code ignored;
+    for (auto folder = Made.rbegin(); folder != Made.rend(); ++folder) fs::remove(*folder, ignored);
+  }
+  void Make(const fs::path& Folder) {
+    if (Folder.empty() || fs::is_directory(Folder)) return;
+    Make(Folder.parent_path());
+    fs::create_directory(Folder);
+    Made.push_back(Folder);
+  }
+  void Keep() { Made.clear(); }
+
+private:
+  std::vector<fs::path> Made;
+};
+
+// Updaters compare whole days and take only a later one: a release dated on or before the page
+// already served would never be offered to anyone who has that one.
+void RefuseReleaseNotAfterSite(const TSitePaths& Site, TDateTime ReleaseDate, bool Force) {
+  std::error_code error;
+  if (!fs::is_regular_file(Site.Page, error)) return;
+  const std::string served = ReadWhole(Site.Page);
+  TDateTime servedDate = 0;
+  if (!TryIsoStrToDate(served.substr(0, served.find('\n')), servedDate) || ReleaseDate > servedDate) return;
+  const std::string dates = "the release is dated " + DateToIsoStr(ReleaseDate) + " (the date of " +
+                            ReleaseTargetExeName + ") and the page in the site is dated " + DateToIsoStr(servedDate);
+  if (Force) {
+    std::fprintf(stderr,
+                 "velanto-sign: warning: %s; published as --force asked: updaters that have the %s release "
+                 "are not offered this one\n",
+                 dates.c_str(), DateToIsoStr(servedDate).c_str());
+    return;
+  }
+  throw std::runtime_error(dates +
+                           ": updaters install only a release dated after the one they have, by whole days, so one "
+                           "release a day at most reaches them and nobody would be offered this one; touch " +
+                           ReleaseTargetExeName +
+                           " to a later day, or publish with --force to go back to it on purpose");
+}
+
 }  // namespace
 
 void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, const std::string& SiteFolder,
-             std::optional<TDateTime> Expires) {
+             std::optional<TDateTime> Expires, bool Force) {
   const TEd25519Seed seed = ReadSecretKeyFile(SecretPath);
   RefuseSiteInsideRelease(ReleaseFolder, SiteFolder);
   const TSitePaths site(SiteFolder);
-  fs::create_directories(site.Archive.parent_path());
+  TFoldersMade folders;
+  folders.Make(site.Archive.parent_path());
   const fs::path newArchive = site.Archive.string() + ".new";
+  TReleasePage page;
   TReleaseZipSummary zip;
   try {
     zip = WriteReleaseZip(ReleaseFolder, ReleaseTargetExeName, newArchive.string());
+    page = ArchiveFacts(newArchive);
+    // The date velanto.exe will carry once extracted: a later page date would install the
+    // release again at every click.
+    page.ReleaseDate = DosDateTimeToDateTime(int32_t(zip.TargetDosDate) << 16);
+    RefuseReleaseNotAfterSite(site, page.ReleaseDate, Force);
   } catch (...) {
-    fs::remove(newArchive);
+    std::error_code ignored;
+    fs::remove(newArchive, ignored);
     throw;
   }
-  TReleasePage page = ArchiveFacts(newArchive);
-  // The date velanto.exe will carry once extracted: a later page date would install the
-  // release again at every click.
-  page.ReleaseDate = DosDateTimeToDateTime(int32_t(zip.TargetDosDate) << 16);
+  folders.Keep();
   page.Expires = ExpiryOrDefault(Expires);
   TFileStream archive(newArchive.string(), fmOpenRead | fmShareDenyWrite);
   const TEd25519Signature signature = Ed25519Sign(seed, archive);

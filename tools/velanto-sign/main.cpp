@@ -7,34 +7,45 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <optional>
 #include <vector>
 
 #include "crypto/Ed25519.h"
 #include "platform/DateText.h"
 #include "platform/FileStream.h"
+#include "tools/velanto-sign/KeyFingerprint.h"
 #include "tools/velanto-sign/Publish.h"
 #include "tools/velanto-sign/SecretKeyFile.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage:\n"
-               "  velanto-sign keygen SECRET_FILE      new key pair; prints the public key for\n"
-               "                                       -DVELANTO_RELEASE_PUBLIC_KEY=\n"
-               "  velanto-sign publish SECRET_FILE RELEASE_DIR SITE_DIR [--expires YYYY-MM-DD]\n"
-               "                                       packs RELEASE_DIR (velanto.exe at its root) and writes\n"
-               "                                       the signed release and version page into SITE_DIR\n"
-               "  velanto-sign refresh SECRET_FILE SITE_DIR [--expires YYYY-MM-DD]\n"
-               "                                       signs SITE_DIR's version page again with a new expiry\n"
-               "                                       (default: 90 days from today)\n"
-               "  velanto-sign sign SECRET_FILE ARCHIVE  writes ARCHIVE.sig\n");
-  return 2;
-}
+constexpr const char* UsageText =
+    "usage:\n"
+    "  velanto-sign keygen SECRET_FILE      new key pair; prints the public key for\n"
+    "                                       -DVELANTO_RELEASE_PUBLIC_KEY=\n"
+    "  velanto-sign pubkey SECRET_FILE      prints the public key again, its fingerprint on\n"
+    "                                       standard error\n"
+    "  velanto-sign publish SECRET_FILE RELEASE_DIR SITE_DIR [--expires YYYY-MM-DD] [--force]\n"
+    "                                       packs RELEASE_DIR (velanto.exe at its root) and writes\n"
+    "                                       the signed release and version page into SITE_DIR;\n"
+    "                                       refuses a release not dated after the page already\n"
+    "                                       there (updaters take one release a day at most), unless\n"
+    "                                       --force\n"
+    "  velanto-sign refresh SECRET_FILE SITE_DIR [--expires YYYY-MM-DD]\n"
+    "                                       signs SITE_DIR's version page again with a new expiry\n"
+    "                                       (default: 90 days from today)\n"
+    "  velanto-sign sign SECRET_FILE ARCHIVE  writes ARCHIVE.sig\n"
+    "  velanto-sign --help | --version\n";
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// A command line that is wrong.
+class EUsage : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // Written only by the owner and never over an existing file: a lost secret key cannot be undone.
 void WriteNewPrivateFile(const std::string& Path, const std::string& Content) {
@@ -54,11 +65,19 @@ std::string Hex(const TEd25519PublicKey& Key) {
   return text;
 }
 
+// The key on standard output alone, for $(velanto-sign pubkey KEY); the fingerprint that the
+// configure step prints on standard error.
+int PrintPublicKey(const TEd25519Seed& Seed) {
+  const std::string key = Hex(Ed25519PublicKey(Seed));
+  std::printf("%s\n", key.c_str());
+  std::fprintf(stderr, "fingerprint %s\n", KeyFingerprint(key).c_str());
+  return 0;
+}
+
 int Keygen(const std::string& SecretPath) {
   const TEd25519Seed seed = Ed25519NewSeed();
   WriteNewPrivateFile(SecretPath, SecretKeyPem(seed));
-  std::printf("%s\n", Hex(Ed25519PublicKey(seed)).c_str());
-  return 0;
+  return PrintPublicKey(seed);
 }
 
 int SignArchive(const std::string& SecretPath, const std::string& ArchivePath) {
@@ -69,30 +88,59 @@ int SignArchive(const std::string& SecretPath, const std::string& ArchivePath) {
   return 0;
 }
 
-// The arguments of publish and refresh: the given number of names, then --expires DATE or nothing.
-bool ReadSiteArguments(const std::vector<std::string>& Args, size_t Names, std::optional<TDateTime>& Expires) {
-  if (Args.size() == Names) return true;
-  if (Args.size() != Names + 2 || Args[Names] != "--expires") return false;
-  TDateTime date = 0;
-  if (!TryIsoStrToDate(Args[Names + 1], date)) throw std::runtime_error("--expires wants a date YYYY-MM-DD");
-  Expires = date;
-  return true;
+// A command's arguments: its names, then --expires DATE and, where allowed, --force, in any order.
+struct TArguments {
+  std::vector<std::string> Names;
+  std::optional<TDateTime> Expires;
+  bool Force = false;
+};
+
+TArguments ReadArguments(const std::vector<std::string>& Args, size_t Names, bool SiteOptions) {
+  TArguments read;
+  for (size_t i = 1; i < Args.size(); ++i) {
+    if (SiteOptions && Args[i] == "--expires") {
+      TDateTime date = 0;
+      if (i + 1 == Args.size() || !TryIsoStrToDate(Args[++i], date))
+        throw std::runtime_error("--expires wants a date YYYY-MM-DD");
+      read.Expires = date;
+    } else if (SiteOptions && Args[0] == "publish" && Args[i] == "--force")
+      read.Force = true;
+    else if (Args[i].size() > 1 && Args[i][0] == '-')
+      throw EUsage("unknown option " + Args[i]);
+    else
+      read.Names.push_back(Args[i]);
+  }
+  if (read.Names.size() != Names) throw EUsage(Args[0] + ": " + std::to_string(Names) + " arguments expected");
+  return read;
 }
 
 int Run(const std::vector<std::string>& Args) {
-  std::optional<TDateTime> expires;
   const std::string command = Args.empty() ? "" : Args[0];
-  if (command == "keygen" && Args.size() == 2) return Keygen(Args[1]);
-  if (command == "sign" && Args.size() == 3) return SignArchive(Args[1], Args[2]);
-  if (command == "publish" && ReadSiteArguments(Args, 4, expires)) {
-    Publish(Args[1], Args[2], Args[3], expires);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(UsageText, stdout);
     return 0;
   }
-  if (command == "refresh" && ReadSiteArguments(Args, 3, expires)) {
-    Refresh(Args[1], Args[2], expires);
+  if (command == "--version") {
+    std::printf("velanto-sign %s\n", VELANTO_TOOLS_VERSION);
     return 0;
   }
-  return Usage();
+  if (command == "keygen") return Keygen(ReadArguments(Args, 1, false).Names[0]);
+  if (command == "pubkey") return PrintPublicKey(ReadSecretKeyFile(ReadArguments(Args, 1, false).Names[0]));
+  if (command == "sign") {
+    const TArguments args = ReadArguments(Args, 2, false);
+    return SignArchive(args.Names[0], args.Names[1]);
+  }
+  if (command == "publish") {
+    const TArguments args = ReadArguments(Args, 3, true);
+    Publish(args.Names[0], args.Names[1], args.Names[2], args.Expires, args.Force);
+    return 0;
+  }
+  if (command == "refresh") {
+    const TArguments args = ReadArguments(Args, 2, true);
+    Refresh(args.Names[0], args.Names[1], args.Expires);
+    return 0;
+  }
+  throw EUsage(command.empty() ? "no command" : "unknown command " + command);
 }
 
 }  // namespace
@@ -100,8 +148,11 @@ int Run(const std::vector<std::string>& Args) {
 int main(int argc, char** argv) {
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const EUsage& wrong) {
+    std::fprintf(stderr, "velanto-sign: %s\n%s", wrong.what(), UsageText);
+    return ExitUsage;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "velanto-sign: %s\n", failure.what());
-    return 1;
+    return ExitFailure;
   }
 }

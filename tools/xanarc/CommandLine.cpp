@@ -35,6 +35,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const std::v
       return arg == o.Name || (o.LongName && arg == o.LongName);
     });
     if (spec == Options.end()) throw EUsageError("unknown option " + arg);
+    if (spec->Moved) throw EUsageError(spec->Moved);
     std::vector<std::string>& values = parsed.Values[spec->Name];
     switch (spec->Kind) {
       case TOptionKind::Flag:

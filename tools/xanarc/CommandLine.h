@@ -14,6 +14,9 @@ struct TOptionSpec {
   const char* Name;
   TOptionKind Kind;
   const char* LongName = nullptr;
+  // For an earlier spelling that now means something else, or nothing, to this command: the
+  // usage error that names the new one.
+  const char* Moved = nullptr;
 };
 
 // A command line that is wrong; its message says how.
@@ -33,5 +36,5 @@ struct TCommandLine {
 };
 
 // Options may come anywhere; "--" ends them; "-" alone is an argument. Raises EUsageError for an
-// unknown option or a missing value.
+// unknown option, a missing value, or an option that moved.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args, const std::vector<TOptionSpec>& Options);

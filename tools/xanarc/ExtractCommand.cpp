@@ -9,33 +9,64 @@
 #include "platform/SafePath.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
+#include "tools/xanarc/DecodingOptions.h"
+#include "tools/xanarc/ExtractedNames.h"
+#include "tools/xanarc/FolderTimes.h"
 #include "tools/xanarc/ItemChoice.h"
 #include "tools/xanarc/ItemDecoding.h"
 #include "tools/xanarc/OrderedReports.h"
 #include "tools/xanarc/Progress.h"
 #include "tools/xanarc/Report.h"
+#include "tools/xanarc/Passwords.h"
 #include "tools/xanarc/StandardOutputStream.h"
+#include "tools/xanarc/SymbolicLinks.h"
 #include "tools/xanarc/Workers.h"
 
 namespace {
 
-TXAOverwriteMode OverwriteModeNamed(const std::string& Name) {
+// -o, -n (unzip's letters) or --overwrite MODE; replacing is the default.
+TXAOverwriteMode OverwriteMode(const TCommandLine& Args) {
+  if (Args.Has("-o") + Args.Has("-n") + Args.Has("--overwrite") > 1)
+    throw EUsageError("-o, -n and --overwrite each choose what becomes of existing files: give one");
+  if (Args.Has("-n")) return omNever;
+  if (!Args.Has("--overwrite")) return omAlways;
   static const std::map<std::string, TXAOverwriteMode> modes = {
       {"always", omAlways}, {"never", omNever}, {"newer", omIfNewer}, {"older", omIfOlder}};
-  auto found = modes.find(Name);
-  if (found == modes.end()) throw EUsageError("unknown overwrite mode " + Name);
+  const std::string& name = Args.Value("--overwrite");
+  auto found = modes.find(name);
+  if (found == modes.end()) throw EUsageError("unknown overwrite mode " + name);
   return found->second;
+}
+
+// A mask that matches nothing may be what an earlier spelling meant as a value: "-p SECRET"
+// (now -P) or "-j 4" (now --jobs). Nothing is written then.
+void RefuseEarlierSpellings(const TCommandLine& Args, const TItemChoice& Choice) {
+  for (const std::string& mask : Choice.Unmatched) {
+    if (Args.Has("-p"))
+      throw EUsageError("no item matches " + mask +
+                        ": -p writes the items to standard output, as unzip's -p; "
+                        "a password is -P PASSWORD");
+    if (Args.Has("-j") && mask.find_first_not_of("0123456789") == std::string::npos)
+      throw EUsageError("no item matches " + mask +
+                        ": -j leaves out the items' folders, as unzip's -j; "
+                        "threads are --jobs N");
+  }
+}
+
+// The items that keep a name once folders are stripped.
+void LeaveOutUnnamed(const TXanarc& Archiver, const TExtractedNames& Names, TItemChoice& Choice) {
+  if (Names.AsStored()) return;
+  std::erase_if(Choice.Items, [&](int32_t i) { return !Names.Of(Archiver.Directory()->Items.ItemPtr(i).StoredName); });
 }
 
 // One worker: extracts the items it is handed with its own instance of the component, each to
 // a report; every failure is reported and the run goes on.
 class TExtractWorker {
 public:
-  TExtractWorker(TXanarc& Archiver, const std::string& Archive, TByteProgress& Progress)
-      : Archiver(Archiver), Archive(Archive), Progress(Progress) {
+  TExtractWorker(TXanarc& Archiver, const std::string& Archive, const TExtractedNames& Names, TByteProgress& Progress)
+      : Archiver(Archiver), Archive(Archive), Names(Names), Progress(Progress) {
     Archiver.OnProcessFileFailure = [](TObject*, const std::string&, TXAProcessOperation, int32_t, int32_t,
                                        const std::string&, TXAAction& Action) { Action = fxaIgnore; };
-    SkipItemsWithoutPassword(Archiver);
     Archiver.OnFileProgress = [this](TObject*, const std::string&, double Share, TXAProcessOperation,
                                      TXAProgressPhase Phase, bool&) {
       if (Phase == ppProcess) CountBytes(uint64_t(double(Item().UncompressedSize()) * Share / 100.0));
@@ -48,7 +79,7 @@ public:
     TItemReport report;
     report.Name = Item().StoredName;
     try {
-      Describe(Archiver.ExtractOneItem(Index), report);
+      if (!ExtractedAsLink(report)) Describe(Archiver.ExtractOneItem(Index), report);
     } catch (const std::exception& e) {
       report.Outcome = TItemOutcome::BadData;
       report.Err = ItemErrorText(Archive, report.Name, e.what());
@@ -59,6 +90,17 @@ public:
 
 private:
   const TDirItem& Item() const { return Archiver.Directory()->Items.ItemPtr(CurrentItem); }
+
+  // False for an item that is no link, or a link the system makes only as a file.
+  bool ExtractedAsLink(TItemReport& Report) {
+    if (!IsStoredLink(Item())) return false;
+    const std::optional<TDecodeResult> link = ExtractLink(Archiver, CurrentItem, Archiver.BaseDir,
+                                                          *Names.Of(Item().StoredName), Archiver.Options.OverwriteMode);
+    if (!link) return false;
+    Report.Outcome = link->Outcome;
+    if (!link->Message.empty()) Report.Err = ItemErrorText(Archive, Report.Name, link->Message);
+    return true;
+  }
 
   void Describe(const TXAItemOutcome& Outcome, TItemReport& Report) const {
     using enum TXAItemOutcome::TKind;
@@ -94,6 +136,7 @@ private:
 
   TXanarc& Archiver;
   const std::string Archive;
+  const TExtractedNames& Names;
   TByteProgress& Progress;
   int32_t CurrentItem = 0;
   uint64_t BytesCounted = 0;
@@ -121,7 +164,6 @@ void CreateDestination(const std::string& Folder) {
 
 // Writes the chosen items' data to standard output in archive order, on one thread.
 TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archive, const TItemChoice& Choice) {
-  SkipItemsWithoutPassword(Archiver);
   TStandardOutputStream output;
   TRunVerdict verdict;
   for (const int32_t index : Choice.Items) {
@@ -141,16 +183,16 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
 }
 
 TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& Args, int Workers,
-                            const TArchiveFile& Archive, const TItemChoice& Choice,
+                            const TArchiveFile& Archive, const TItemChoice& Choice, const TExtractedNames& Names,
                             const std::function<void(TXanarc&)>& Setup) {
   const int quiet = QuietLevel(Args);
   TByteProgress progress(ChosenSize(*First, Choice));
   std::vector<std::unique_ptr<TXanarc>> instances = WorkerInstances(std::move(First), Workers, Setup);
-  TItemClaims claims(*instances[0], int(instances.size()));
+  TItemClaims claims(*instances[0], int(instances.size()), [&](const std::string& Stored) { return Names.Of(Stored); });
   TOrderedReports reports(Choice.Items);
   std::vector<std::unique_ptr<TExtractWorker>> runs;
   for (const auto& instance : instances)
-    runs.push_back(std::make_unique<TExtractWorker>(*instance, Archive.Given, progress));
+    runs.push_back(std::make_unique<TExtractWorker>(*instance, Archive.Given, Names, progress));
   TRunVerdict verdict;
   RunBeside(
       int(runs.size()),
@@ -167,31 +209,38 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
         });
       });
   progress.Clear();
+  RestoreFolderTimes(*instances[0], Choice.Items, instances[0]->BaseDir, Names);
   return verdict;
 }
 
 int RunExtract(const TCommandLine& Args) {
   // Every option is checked before an archive on standard input is copied.
-  const bool toStandardOutput = Args.Has("-O");
-  if (toStandardOutput && Args.Has("-d")) throw EUsageError("-O writes to standard output, not to a folder (-d)");
+  const bool toStandardOutput = Args.Has("-p") || Args.Has("-O");
+  if (toStandardOutput && Args.Has("-d")) throw EUsageError("-p writes to standard output, not to a folder (-d)");
   const std::string destination = Args.Has("-d") ? Args.Value("-d") : "";
-  const TXAOverwriteMode overwrite = Args.Has("--overwrite") ? OverwriteModeNamed(Args.Value("--overwrite")) : omAlways;
+  const TXAOverwriteMode overwrite = OverwriteMode(Args);
+  const TExtractedNames names(Args);
   const int workers = WorkerCount(Args);
   const uint64_t memoryBudget = MemoryBudget(Args);
   const TArchiveFile archive(Args.Positional[0]);
+  TPasswordSource passwords(Args, archive.Given);
   auto setup = [&](TXanarc& A) {
     A.BaseDir = destination;
-    A.Password = Args.Has("-p") ? Args.Value("-p") : "";
+    passwords.AttachTo(A);
+    names.AttachTo(A);
     A.Options.MemoryBudget = memoryBudget;
     A.Options.OverwriteMode = overwrite;
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
   const bool damaged = OpenForReading(*first, archive);
-  const TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
+  TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
+  RefuseEarlierSpellings(Args, choice);
+  if (!toStandardOutput) LeaveOutUnnamed(*first, names, choice);
   if (!toStandardOutput && !choice.Items.empty()) CreateDestination(destination);
-  TRunVerdict verdict = toStandardOutput ? ExtractToStandardOutput(*first, archive, choice)
-                                         : ExtractToFolder(std::move(first), Args, workers, archive, choice, setup);
+  TRunVerdict verdict = toStandardOutput
+                            ? ExtractToStandardOutput(*first, archive, choice)
+                            : ExtractToFolder(std::move(first), Args, workers, archive, choice, names, setup);
   verdict.DamagedArchive = damaged;
   verdict.NoMatch = ReportNoMatch(choice, archive.Given);
   if (!toStandardOutput && QuietLevel(Args) < 2) std::printf("%s\n", verdict.Tally.Summary("extracted").c_str());
@@ -200,38 +249,48 @@ int RunExtract(const TCommandLine& Args) {
 
 const XanarcCommandRegistration Registration{
     {"extract",
-     "ARCHIVE [MASK...] [-x MASK...] [-d DESTDIR | -O] [-p PASSWORD] [--overwrite MODE] [--memory MIB] [-j N] [-q|-qq]",
+     "ARCHIVE [MASK...] [-x MASK...] [-d DESTDIR | -p] [-P PASSWORD] [-o | -n | --overwrite MODE]\n"
+     "               [-j | --strip-components N] [--memory MIB] [--jobs N] [-q|-qq]",
      "Extracts the items that the masks select (default: every item), but those an -x mask names,\n"
      "below DESTDIR (default: the current folder). A damaged item is reported and left out; the\n"
-     "others are extracted. An existing file is replaced only by a complete item. Prints one line\n"
-     "per item written or kept, errors on standard error, then a summary that counts the items\n"
-     "extracted, skipped (existing files kept, wrong or missing passwords) and failed.\n\n"
-     "Options:\n"
+     "others are extracted. An existing file is replaced only by a complete item. A symbolic link\n"
+     "is made as a link when its target stays inside DESTDIR, and refused otherwise; folders get\n"
+     "their times once their contents are written. Prints one line per item written or kept,\n"
+     "errors on standard error, then a summary that counts the items extracted, skipped\n"
+     "(existing files kept, wrong or missing passwords) and failed.\n\n"
+     "Options (unzip's letters where unzip has them):\n"
      "  -x MASK...        leave out the items these masks match (every argument up to the next\n"
      "                    option)\n"
      "  -d DESTDIR        the folder to extract into, made if missing\n"
-     "  -O, --to-stdout   the items' data to standard output, one after the other in archive\n"
+     "  -p, -O, --to-stdout\n"
+     "                    the items' data to standard output, one after the other in archive\n"
      "                    order, and nothing else there\n"
-     "  -p PASSWORD       the password of encrypted items (never asked for)\n"
+     "  -P PASSWORD       the password of encrypted items; without it, one is asked for on a\n"
+     "                    terminal (an empty answer skips the item)\n"
+     "  -o                replace existing files (the default)\n"
+     "  -n                never replace existing files\n"
      "  --overwrite MODE  existing files: always (default), never, newer (when the item is\n"
      "                    newer), older (when the item is older); a file kept is a skipped item\n"
+     "  -j                junk paths: every file into DESTDIR itself, no folders made\n"
+     "  --strip-components N\n"
+     "                    leave out the first N folders of each name; shorter names are skipped\n"
      "  --memory MIB      the most memory one item's dictionary may take (default 1024); an item\n"
      "                    that needs more fails with the amount it needs\n"
-     "  -j N              decode on N threads, 1 to 128 (default: one for each core); files,\n"
+     "  --jobs N, --threads N\n"
+     "                    decode on N threads, 1 to 128 (default: one for each core); files,\n"
      "                    messages and exit status are those of one thread, in archive order\n"
      "  -q                no lines for items written or kept; the summary stays\n"
-     "  -qq               errors only\n",
-     {{"-x", TOptionKind::List},
-      {"-d", TOptionKind::Value},
-      {"-O", TOptionKind::Flag, "--to-stdout"},
-      {"-p", TOptionKind::Value},
-      {"--overwrite", TOptionKind::Value},
-      {"--memory", TOptionKind::Value},
-      {"-j", TOptionKind::Value},
-      {"-q", TOptionKind::Flag},
-      {"-qq", TOptionKind::Flag}},
-     1,
-     SIZE_MAX,
-     RunExtract}};
+     "  -qq               errors only\n"
+     "Until the next release, -p PASSWORD and -j N (earlier spellings) are refused with their\n"
+     "new ones when what follows them matches no item.\n",
+     DecodingOptions({{"-d", TOptionKind::Value},
+                      {"-p", TOptionKind::Flag},
+                      {"-O", TOptionKind::Flag, "--to-stdout"},
+                      {"-o", TOptionKind::Flag},
+                      {"-n", TOptionKind::Flag},
+                      {"--overwrite", TOptionKind::Value},
+                      {"-j", TOptionKind::Flag},
+                      {"--strip-components", TOptionKind::Value}}),
+     1, SIZE_MAX, RunExtract}};
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/ItemChoice.h"
 #include "tools/xanarc/ItemDecoding.h"
+#include "tools/xanarc/DecodingOptions.h"
 #include "tools/xanarc/OrderedReports.h"
+#include "tools/xanarc/Passwords.h"
 #include "tools/xanarc/Progress.h"
 #include "tools/xanarc/Report.h"
 #include "tools/xanarc/Workers.h"
@@ -16,7 +18,7 @@
 namespace {
 
 // Decodes one item to nowhere; its report holds the item's line: name, a tab, the verdict.
-TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteProgress& Progress) {
+TItemReport TestItem(TXanarc& Archiver, int32_t Index, TPasswordSource& Passwords, TByteProgress& Progress) {
   TNullStream nowhere;
   TCountedStream counted(nowhere, Progress);
   const TDecodeResult result = DecodeOneItem(Archiver, Index, counted);
@@ -24,7 +26,7 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, bool HavePassword, TByteP
   report.Outcome = result.Outcome;
   const std::string verdict = result.Outcome == TItemOutcome::Done ? "OK"
                               : result.Outcome == TItemOutcome::SkippedForPassword
-                                  ? (HavePassword ? "skipped: wrong password" : "skipped: encrypted")
+                                  ? (Passwords.Known() ? "skipped: wrong password" : "skipped: encrypted")
                                   : result.Message;
   report.Out = Archiver.Directory()->Items.ItemPtr(Index).StoredName + "\t" + verdict + "\n";
   return report;
@@ -34,12 +36,11 @@ int RunTest(const TCommandLine& Args) {
   const int workers = WorkerCount(Args);
   const uint64_t memoryBudget = MemoryBudget(Args);
   const TArchiveFile archive(Args.Positional[0]);
-  const bool havePassword = Args.Has("-p");
+  TPasswordSource passwords(Args, archive.Given);
   const int quiet = QuietLevel(Args);
   auto setup = [&](TXanarc& A) {
-    A.Password = havePassword ? Args.Value("-p") : "";
+    passwords.AttachTo(A);
     A.Options.MemoryBudget = memoryBudget;
-    SkipItemsWithoutPassword(A);
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
@@ -55,7 +56,7 @@ int RunTest(const TCommandLine& Args) {
       int(instances.size()),
       [&](int worker) {
         for (size_t i = next++; i < items.size(); i = next++)
-          reports.Finish(items[i], TestItem(*instances[worker], items[i], havePassword, progress));
+          reports.Finish(items[i], TestItem(*instances[worker], items[i], passwords, progress));
       },
       [&] {
         reports.PrintInOrder([&](const TItemReport& R) {
@@ -74,29 +75,24 @@ int RunTest(const TCommandLine& Args) {
 }
 
 const XanarcCommandRegistration Registration{
-    {"test",
-     "ARCHIVE [MASK...] [-x MASK...] [-p PASSWORD] [--memory MIB] [-j N] [-q|-qq]",
+    {"test", "ARCHIVE [MASK...] [-x MASK...] [-P PASSWORD] [--memory MIB] [--jobs N] [-q|-qq]",
      "Decodes the items that the masks select (default: every item), but those an -x mask names,\n"
      "and checks their size, their CRC-32 and, for WinZip AES, their authentication code, writing\n"
      "nothing. Prints one line per item (name, a tab, the verdict), then a summary. An item\n"
-     "skipped for a wrong or missing password was not verified.\n\n"
+     "skipped for a wrong or missing password was not verified. `xanarc -t` is `xanarc test`.\n\n"
      "Options:\n"
      "  -x MASK...   leave out the items these masks match (every argument up to the next option)\n"
-     "  -p PASSWORD  the password of encrypted items (never asked for)\n"
+     "  -P PASSWORD  the password of encrypted items; without it, one is asked for on a terminal\n"
+     "               (an empty answer skips the item)\n"
      "  --memory MIB the most memory one item's dictionary may take (default 1024); an item\n"
      "               that needs more fails with the amount it needs\n"
-     "  -j N         decode on N threads, 1 to 128 (default: one for each core); the verdicts and\n"
+     "  --jobs N, --threads N\n"
+     "               decode on N threads, 1 to 128 (default: one for each core); the verdicts and\n"
      "               the exit status are those of one thread, in archive order\n"
      "  -q           only the lines of items that were not verified, and the summary\n"
-     "  -qq          only those lines\n",
-     {{"-x", TOptionKind::List},
-      {"-p", TOptionKind::Value},
-      {"--memory", TOptionKind::Value},
-      {"-j", TOptionKind::Value},
-      {"-q", TOptionKind::Flag},
-      {"-qq", TOptionKind::Flag}},
-     1,
-     SIZE_MAX,
-     RunTest}};
+     "  -qq          only those lines\n"
+     "Until the next release, -p PASSWORD and -j N (earlier spellings) are refused with their\n"
+     "new ones, -P PASSWORD and --jobs N.\n",
+     DecodingOptions({MovedPasswordOption, MovedJobsOption}), 1, SIZE_MAX, RunTest}};
 
 }  // namespace

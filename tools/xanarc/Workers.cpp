@@ -8,8 +8,8 @@
 #include "tools/xanarc/SerialGroups.h"
 
 int WorkerCount(const TCommandLine& Args) {
-  if (!Args.Has("-j")) return std::clamp(int(std::thread::hardware_concurrency()), 1, MostWorkers);
-  const std::string& text = Args.Value("-j");
+  if (!Args.Has("--jobs")) return std::clamp(int(std::thread::hardware_concurrency()), 1, MostWorkers);
+  const std::string& text = Args.Value("--jobs");
   size_t used = 0;
   int count = 0;
   try {
@@ -17,7 +17,7 @@ int WorkerCount(const TCommandLine& Args) {
   } catch (const std::exception&) {
   }
   if (used != text.size() || count < 1 || count > MostWorkers)
-    throw EUsageError("-j needs a number from 1 to " + std::to_string(MostWorkers) + ", not " + text);
+    throw EUsageError("--jobs needs a number from 1 to " + std::to_string(MostWorkers) + ", not " + text);
   return count;
 }
 
@@ -55,11 +55,11 @@ std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> F
 
 namespace {
 
-std::vector<int32_t> GroupsOf(const TXanarc& Archiver) {
+std::vector<int32_t> GroupsOf(const TXanarc& Archiver, const TItemClaims::TNameOf& NameOf) {
   std::vector<TStoredItem> items;
   const TXADirArray& all = Archiver.Directory()->Items;
   for (int32_t i = 0; i < all.Count(); ++i) {
-    const std::string& name = all.ItemPtr(i).StoredName;
+    const std::string name = NameOf(all.ItemPtr(i).StoredName).value_or("");
     // An item is taken for a folder only when its name says so: one marked by its attributes
     // alone writes nothing at its own path.
     const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
@@ -70,8 +70,8 @@ std::vector<int32_t> GroupsOf(const TXanarc& Archiver) {
 
 }  // namespace
 
-TItemClaims::TItemClaims(const TXanarc& Archiver, int Workers)
-    : Groups(Workers > 1 ? GroupsOf(Archiver) : std::vector<int32_t>()),
+TItemClaims::TItemClaims(const TXanarc& Archiver, int Workers, const TNameOf& NameOf)
+    : Groups(Workers > 1 ? GroupsOf(Archiver, NameOf) : std::vector<int32_t>()),
       Owners(std::make_unique<std::atomic<int>[]>(Groups.size())) {
   for (size_t i = 0; i < Groups.size(); ++i) Owners[i] = -1;
 }

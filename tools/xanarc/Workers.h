@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class TXanarc;
 // out of file handles, and leave files an interrupt cannot remove.
 constexpr int MostWorkers = 128;
 
-// The worker count that -j N asks for: N, or the number of cores when it is not given.
+// The worker count that --jobs N asks for: N, or the number of cores when it is not given.
 // Raises EUsageError for anything but a number from 1 to MostWorkers.
 int WorkerCount(const TCommandLine& Args);
 
@@ -32,7 +33,9 @@ std::vector<std::unique_ptr<TXanarc>> WorkerInstances(std::unique_ptr<TXanarc> F
 // of its serial group (see SerialGroups) to that same worker.
 class TItemClaims {
 public:
-  TItemClaims(const TXanarc& Archiver, int Workers);
+  // The name a stored name is written under; nothing for an item left out.
+  using TNameOf = std::function<std::optional<std::string>(const std::string& Stored)>;
+  TItemClaims(const TXanarc& Archiver, int Workers, const TNameOf& NameOf);
   bool Take(int32_t Item, int Worker);
 
 private:

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "archive/Xanarc.h"
@@ -19,9 +20,10 @@ std::vector<XanarcCommand>& Registry() {
 constexpr const char* ExitStatusHelp =
     "Exit status (unzip's numbers where one applies):\n"
     "   0  every selected item was listed, verified or extracted, or kept as --overwrite said\n"
-    "   1  a warning: an item skipped for its password while others went well, or an item the\n"
-    "      system refused to write\n"
+    "   1  a warning: an item skipped for its password while others went well, a link refused,\n"
+    "      or an item the system refused to write\n"
     "   2  the archive is damaged: its directory had to be rebuilt, or an item's data is bad\n"
+    "   6  an item needs more memory to decode than --memory allows\n"
     "   9  the archive is not found, is a folder, or cannot be opened as an archive\n"
     "  10  the command line is wrong\n"
     "  11  a mask matched no item, or -x left none\n"
@@ -29,14 +31,16 @@ constexpr const char* ExitStatusHelp =
     "  80  interrupted (SIGINT, SIGTERM); the file being written is removed\n"
     "  81  an item uses a method or encryption this build does not decode\n"
     "  82  every selected item was skipped for a wrong or missing password\n"
-    "When several apply, the first of 50, 2, 81, 82, 1, 11 counts.\n";
+    "When several apply, the first of 50, 2, 81, 6, 82, 1, 11 counts.\n";
 
 void PrintUsage(std::FILE* To) {
   std::fprintf(To,
                "usage: xanarc COMMAND [OPTIONS] ARGUMENTS\n       xanarc --help | --version\n\n"
                "Commands:\n");
   for (const XanarcCommand& c : XanarcCommands()) std::fprintf(To, "  xanarc %s %s\n", c.Name, c.Usage);
-  std::fprintf(To, "\n`xanarc COMMAND --help` describes one command.\n");
+  std::fprintf(To,
+               "\nAs with unzip, `xanarc -l`, `-t` and `-z` are list, test and comment.\n"
+               "`xanarc COMMAND --help` describes one command.\n");
 }
 
 int PrintHelp() {
@@ -88,6 +92,13 @@ int RunCommand(const XanarcCommand& Command, const std::vector<std::string>& Arg
   }
 }
 
+// unzip's letters for what xanarc has commands for.
+std::string CommandOfLetter(const std::string& First) {
+  static const std::map<std::string, std::string> letters = {{"-l", "list"}, {"-t", "test"}, {"-z", "comment"}};
+  const auto found = letters.find(First);
+  return found == letters.end() ? First : found->second;
+}
+
 }  // namespace
 
 XanarcCommandRegistration::XanarcCommandRegistration(const XanarcCommand& Command) {
@@ -109,8 +120,9 @@ int main(int argc, char** argv) {
   const std::string first = argv[1];
   if (first == "--help" || first == "-h" || first == "help") return PrintHelp();
   if (first == "--version" || first == "-V") return PrintVersion();
+  const std::string command = CommandOfLetter(first);
   for (const XanarcCommand& c : XanarcCommands())
-    if (first == c.Name) return RunCommand(c, std::vector<std::string>(argv + 2, argv + argc));
+    if (command == c.Name) return RunCommand(c, std::vector<std::string>(argv + 2, argv + argc));
   std::fprintf(stderr, "xanarc: unknown command '%s'\n", first.c_str());
   PrintUsage(stderr);
   return ExitUsage;

@@ -1,0 +1,32 @@
+// xanarc comment (unzip's -z): the archive's comment.
+#include <cstdio>
+
+#include "archive/DirManager.h"
+#include "archive/Xanarc.h"
+#include "tools/xanarc/Command.h"
+#include "tools/xanarc/Report.h"
+
+namespace {
+
+int RunComment(const TCommandLine& Args) {
+  const TArchiveFile archive(Args.Positional[0]);
+  TXanarc archiver;
+  const bool damaged = OpenForReading(archiver, archive);
+  // Its bytes as stored: a comment has no flag that says how it is encoded.
+  const std::string& comment = archiver.Directory()->DirComment;
+  std::fwrite(comment.data(), 1, comment.size(), stdout);
+  if (!comment.empty() && comment.back() != '\n') std::fputc('\n', stdout);
+  return damaged ? ExitDamaged : ExitOk;
+}
+
+const XanarcCommandRegistration Registration{
+    {"comment",
+     "ARCHIVE",
+     "Prints the archive's comment, as it is stored, and nothing when it has none.\n"
+     "`xanarc -z ARCHIVE` is `xanarc comment ARCHIVE`, as unzip -z.\n",
+     {},
+     1,
+     1,
+     RunComment}};
+
+}  // namespace
