@@ -14,7 +14,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   wine64 xvfb xdotool x11-utils imagemagick xauth \
   python3 nginx-light curl strace \
-  zip unzip libarchive-tools 7zip file zstd ziptool dpkg-dev openssl \
+  zip unzip libarchive-tools 7zip file zstd ziptool dpkg-dev openssl lintian man-db \
   clang libclang-rt-14-dev llvm \
   locales tzdata time procps psmisc >/dev/null
 # A French locale for the date-format tests that read the real locale.

@@ -13,8 +13,7 @@ void UseBinaryStandardStreams() {}
 
 bool ReadHiddenLine(const std::string& Prompt, std::string& Line) {
   if (!isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return false;
-  std::fputs(Prompt.c_str(), stderr);
-  std::fflush(stderr);
+  // Echo goes off before the prompt shows, so that nothing typed after it is ever shown.
   termios shown{};
   const bool echoOff = tcgetattr(STDIN_FILENO, &shown) == 0;
   if (echoOff) {
@@ -22,8 +21,10 @@ bool ReadHiddenLine(const std::string& Prompt, std::string& Line) {
     hidden.c_lflag &= ~tcflag_t(ECHO);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
   }
+  std::fputs(Prompt.c_str(), stderr);
+  std::fflush(stderr);
   const bool read = bool(std::getline(std::cin, Line));
-  if (echoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+  if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &shown);
   std::fputs("\n", stderr);
   return read;
 }

@@ -17,12 +17,13 @@ void UseBinaryStandardStreams() {
 
 bool ReadHiddenLine(const std::string& Prompt, std::string& Line) {
   if (!_isatty(0) || !_isatty(2)) return false;
-  std::fputs(Prompt.c_str(), stderr);
-  std::fflush(stderr);
+  // Echo goes off before the prompt shows, so that nothing typed after it is ever shown.
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD shown = 0;
   const bool echoOff = GetConsoleMode(input, &shown) != 0;
   if (echoOff) SetConsoleMode(input, shown & ~DWORD(ENABLE_ECHO_INPUT));
+  std::fputs(Prompt.c_str(), stderr);
+  std::fflush(stderr);
   const bool read = bool(std::getline(std::cin, Line));
   if (echoOff) SetConsoleMode(input, shown);
   if (!Line.empty() && Line.back() == '\r') Line.pop_back();

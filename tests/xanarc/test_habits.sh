@@ -21,13 +21,41 @@ python3 -c "import random; random.seed(7); open('src/docs/e.bin', 'wb').write(ra
 seq 1 20000 > src/lines.txt
 (cd src && zip -q -X -r ../z.zip a.txt b.txt docs lines.txt)
 archive=$work/z.zip
+# Folders with times of their own, two levels deep, and a comment.
+mkdir -p nested/d/e
+printf 'top\n' > nested/top.txt
+printf 'bee\n' > nested/d/b.txt
+printf 'sea\n' > nested/d/e/c.txt
+touch -d '2020-01-02 03:04:06' nested/d/e nested/d
+(cd nested && zip -q -X -r ../nested.zip top.txt d)
+printf 'the comment\nof the archive\n' | zip -q -z nested.zip
+# Symbolic links as Info-ZIP stores them (made on Unix, the target as data), all inside.
+python3 - <<'PY'
+import zipfile
+def link(z, name, target):
+    info = zipfile.ZipInfo(name)
+    info.create_system = 3
+    info.external_attr = (0o120777 << 16)
+    z.writestr(info, target)
+with zipfile.ZipFile("links.zip", "w") as z:
+    z.writestr("a.txt", "alpha\n")
+    z.writestr("docs/c.txt", "gamma\n")
+    link(z, "docs/up", "../a.txt")
+    link(z, "sibling", "docs/c.txt")
+    link(z, "folder", "docs")
+PY
 
-# tree DIR: every path below DIR with its type, and each file's hash.
-tree() { (cd "$1" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+# tree DIR: every path below DIR with its type (a link with its target, a folder older than the
+# run with its time), and each file's hash.
+tree() {
+  (cd "$1" && find . -mindepth 1 \( -type d ! -newermt 2025-01-01 -printf '%y %p %TY-%Tm-%Td %TH:%TM\n' \) \
+    -o -printf '%y %p %l\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
 
 # Extraction cases: label | xanarc arguments after the archive | unzip arguments after the
-# archive | bsdtar arguments after -xf ARCHIVE (or -) | xanarc's exit status. Each tool runs in a
-# fresh empty folder; the files and the status class must agree.
+# archive ("-" where unzip has no such option) | bsdtar arguments after -xf ARCHIVE (or -) |
+# xanarc's exit status | the archive, when not z.zip. Each tool runs in a fresh empty folder; the
+# files, links, folder times and the status class must agree.
 extract_cases=(
   "everything||||0"
   "one name|a.txt|a.txt|a.txt|0"
@@ -37,21 +65,72 @@ extract_cases=(
   "a mask and an exclusion|docs/* -x docs/e.bin|docs/* -x docs/e.bin|--exclude docs/e.bin docs/*|0"
   "no match|nosuch.txt|nosuch.txt|nosuch.txt|11"
   "one match, one not|a.txt nosuch.txt|a.txt nosuch.txt|a.txt nosuch.txt|11"
+  "folder times, restored after their contents||||0|nested.zip"
+  "folder times, a mask|d/e/*|d/e/*|d/e/*|0|nested.zip"
+  "junk paths, unzip's -j|-j|-j|-s ,^.*/,,|0|nested.zip"
+  "junk paths and a mask|-j docs/*|-j docs/*|-s ,^.*/,, docs/*|0"
+  "one folder stripped|--strip-components 1|-|--strip-components 1|0|nested.zip"
+  "two folders stripped|--strip-components 2|-|--strip-components 2|0|nested.zip"
+  "folders stripped and a mask|--strip-components 1 docs/*|-|--strip-components 1 docs/*|0"
+  "symbolic links inside||||0|links.zip"
+  "symbolic links, one chosen|docs/up|docs/up|docs/up|0|links.zip"
 )
 for row in "${extract_cases[@]}"; do
-  IFS='|' read -r label ours theirs tar expected <<< "$row"
+  IFS='|' read -r label ours theirs tar expected zip <<< "$row"
+  zip=${zip:+$work/$zip}
+  zip=${zip:-$archive}
   rm -rf x u t && mkdir x u t
-  code=0; (cd x && set -f && exec "$xanarc" extract "$archive" $ours > ../out.txt 2> ../err.txt) || code=$?
-  ucode=0; (cd u && set -f && exec unzip -q "$archive" $theirs > /dev/null 2>&1) || ucode=$?
-  tcode=0; (cd t && set -f && exec bsdtar -xf "$archive" $tar > /dev/null 2>&1) || tcode=$?
+  code=0; (cd x && set -f && exec "$xanarc" extract "$zip" $ours > ../out.txt 2> ../err.txt) || code=$?
+  tcode=0; (cd t && set -f && exec bsdtar -xf "$zip" $tar > /dev/null 2>&1) || tcode=$?
   [ "$code" = "$expected" ] || fail "extract, $label: status $code, $expected expected: $(cat err.txt)"
-  [ "$code" = "$ucode" ] || fail "extract, $label: status $code, unzip's $ucode"
+  if [ "$theirs" != - ]; then
+    # unzip takes its letters before the archive, but -x and -d.
+    set -f; read -ra words <<< "$theirs"; set +f
+    letters=()
+    while [[ ${words[0]:-} == -[!xd]* ]]; do letters+=("${words[0]}") && words=("${words[@]:1}"); done
+    ucode=0; (cd u && exec unzip -q "${letters[@]}" "$zip" "${words[@]}" > /dev/null 2>&1) || ucode=$?
+    [ "$code" = "$ucode" ] || fail "extract, $label: status $code, unzip's $ucode"
+    [ "$(tree x)" = "$(tree u)" ] || { fail "extract, $label: other files than unzip's"; diff <(tree x) <(tree u) | head; }
+  fi
   # bsdtar has one failure status, 1, for warnings and errors alike.
   { [ "$(class "$code")" = "$(class "$tcode")" ] || { [ "$tcode" = 1 ] && [ "$code" != 0 ]; }; } ||
     fail "extract, $label: status $code, bsdtar's $tcode"
-  [ "$(tree x)" = "$(tree u)" ] || { fail "extract, $label: other files than unzip's"; diff <(tree x) <(tree u) | head; }
-  [ "$(tree x)" = "$(tree t)" ] || fail "extract, $label: other files than bsdtar's"
+  [ "$(tree x)" = "$(tree t)" ] || { fail "extract, $label: other files than bsdtar's"; diff <(tree x) <(tree t) | head; }
 done
+# The same folder times on several threads, where folders and files are written side by side.
+rm -rf x u && mkdir x u
+"$xanarc" extract -qq nested.zip -d x --jobs 4 && unzip -q nested.zip -d u
+[ "$(tree x)" = "$(tree u)" ] || fail "folder times, --jobs 4: other times than unzip's"
+
+# Links whose target leads outside the destination, absolutely, by climbing, or through a link
+# made just before, are refused and counted as failed (unzip and bsdtar make them all); the
+# others are made, and what the archive writes through a refused link's name stays inside.
+python3 - <<'PY'
+import zipfile
+def link(z, name, target):
+    info = zipfile.ZipInfo(name)
+    info.create_system = 3
+    info.external_attr = (0o120777 << 16)
+    z.writestr(info, target)
+with zipfile.ZipFile("planted.zip", "w") as z:
+    z.writestr("a.txt", "alpha\n")
+    link(z, "fine", "a.txt")
+    link(z, "climbs", "../outside.txt")
+    link(z, "absolute", "/etc/hostname")
+    link(z, "here", ".")
+    link(z, "here/beyond", "../outside.txt")
+    link(z, "detour", "here/../../outside.txt")
+    z.writestr("absolute/note.txt", "stays inside\n")
+PY
+rm -rf x && mkdir -p x/dest
+code=0; (cd x/dest && exec "$xanarc" extract ../../planted.zip > ../out.txt 2> ../err.txt) || code=$?
+[ "$code" = 1 ] || fail "planted links: status $code: $(cat x/err.txt)"
+[ "$(grep -c 'lies outside the destination; the link is not made$' x/err.txt)" = 4 ] || fail "planted links: $(cat x/err.txt)"
+[ "$(tail -1 x/out.txt)" = "4 of 8 items extracted, 4 failed" ] || fail "planted links: $(tail -1 x/out.txt)"
+[ "$(readlink x/dest/fine)" = a.txt ] && [ "$(readlink x/dest/here)" = . ] || fail "planted links: the inside links are not made"
+[ "$(cat x/dest/absolute/note.txt)" = "stays inside" ] || fail "planted links: absolute/note.txt is not inside"
+[ "$(cd x && find . -type l | sort | tr '\n' ' ')" = "./dest/fine ./dest/here " ] ||
+  fail "planted links: $(cd x && find . -type l)"
 
 # The folder of -d, made when missing, as unzip's -d and bsdtar's -C.
 rm -rf x u && mkdir x u && "$xanarc" extract -qq "$archive" a.txt -d x/new && unzip -q "$archive" a.txt -d u/new
@@ -70,14 +149,18 @@ for row in "${list_cases[@]}"; do
   expected=$(unzip -Z1 "$archive" $masks | grep -v '/$' | sort)
   listed=$("$xanarc" list "$archive" $masks | cut -f1 | grep -v '/$' | sort)
   tested=$("$xanarc" test "$archive" $masks | grep -P '\tOK$' | cut -f1 | grep -v '/$' | sort)
+  # unzip's letters for the same commands.
+  listed_l=$("$xanarc" -l "$archive" $masks | cut -f1 | grep -v '/$' | sort)
+  tested_t=$("$xanarc" -t "$archive" $masks | grep -P '\tOK$' | cut -f1 | grep -v '/$' | sort)
   code=0; unzip -tq "$archive" $masks > /dev/null 2>&1 || code=$?
   set +f
-  [ "$listed" = "$expected" ] || fail "list, $label: '$listed', unzip: '$expected'"
-  [ "$tested" = "$expected" ] || fail "test, $label: '$tested', unzip: '$expected'"
+  [ "$listed" = "$expected" ] && [ "$listed_l" = "$expected" ] || fail "list, $label: '$listed', unzip: '$expected'"
+  [ "$tested" = "$expected" ] && [ "$tested_t" = "$expected" ] || fail "test, $label: '$tested', unzip: '$expected'"
   [ "$code" = 0 ] || fail "test, $label: unzip -t exits $code"
 done
 
-# Standard output: the selected items' data in archive order, and nothing else, as unzip -p.
+# Standard output: the selected items' data in archive order, and nothing else, as unzip -p
+# (-p before the archive too, as unzip users write it), bsdtar -O.
 output_cases=(
   "everything|"
   "two names, out of order|docs/c.txt a.txt"
@@ -86,13 +169,88 @@ output_cases=(
 for row in "${output_cases[@]}"; do
   IFS='|' read -r label masks <<< "$row"
   set -f
-  "$xanarc" extract "$archive" -O $masks > ours.bin 2> err.txt || fail "-O, $label: status $?"
-  "$xanarc" extract "$archive" --to-stdout $masks > long.bin 2>> err.txt || fail "--to-stdout, $label: status $?"
   unzip -p "$archive" $masks > theirs.bin
+  : > err.txt
+  for spelling in "-O \"$archive\"" "--to-stdout \"$archive\"" "-p \"$archive\"" "\"$archive\" -p"; do
+    eval "\"\$xanarc\" extract $spelling $masks" > ours.bin 2>> err.txt || fail "$spelling, $label: status $?"
+    cmp -s ours.bin theirs.bin || fail "$spelling, $label: other bytes than unzip -p"
+  done
   set +f
-  cmp -s ours.bin theirs.bin && cmp -s long.bin theirs.bin || fail "-O, $label: other bytes than unzip -p"
-  [ ! -s err.txt ] || fail "-O, $label: $(cat err.txt)"
+  [ ! -s err.txt ] || fail "-p, $label: $(cat err.txt)"
 done
+
+# The comment, as unzip -z shows it (-q: without the archive's name), and nothing without one.
+for zip in nested.zip "$archive"; do
+  expected=$(unzip -zq "$zip")
+  [ "$("$xanarc" -z "$zip")" = "$expected" ] && [ "$("$xanarc" comment "$zip")" = "$expected" ] ||
+    fail "-z $zip: '$("$xanarc" -z "$zip")', unzip: '$expected'"
+done
+[ -n "$(unzip -zq nested.zip)" ] || fail "unzip -z shows no comment"
+
+# Earlier spellings that mean something else now are refused, naming the new one, before
+# anything is written: -p SECRET (now to standard output) and -j N (now junk paths).
+moved_cases=(
+  "extract -p PASSWORD|extract ../locked.zip -p secret|-P PASSWORD"
+  "extract -j N|extract ../locked.zip -j 4|--jobs N"
+  "test -p PASSWORD|test ../locked.zip -p secret|-P PASSWORD"
+  "test -j N|test ../locked.zip -j 2|--jobs N"
+)
+zip -q -X -P secret locked.zip src/a.txt
+for row in "${moved_cases[@]}"; do
+  IFS='|' read -r label args spelling <<< "$row"
+  rm -rf x && mkdir x
+  code=0
+  # shellcheck disable=SC2086
+  (cd x && exec "$xanarc" $args > ../out.txt 2> ../err.txt) || code=$?
+  [ "$code" = 10 ] && grep -qF -- "$spelling" err.txt && [ ! -s out.txt ] && [ -z "$(ls -A x)" ] ||
+    fail "$label: status $code, '$(cat err.txt)', wrote '$(cat out.txt; ls -A x)'"
+done
+
+# -P gives the password as unzip's -P; without it, a person at a terminal is asked, and what is
+# typed is not shown; an empty answer skips the item; where nobody is at a terminal nothing is
+# asked and the item is skipped.
+prompt_cases=(
+  "the right password|secret|0|alpha"
+  "a wrong one, then the right one|wrong secret|0|alpha"
+  "an empty answer|-|82|"
+)
+for row in "${prompt_cases[@]}"; do
+  IFS='|' read -r label answers expected content <<< "$row"
+  rm -rf x && mkdir x
+  result=$(python3 - "$xanarc" "$work/locked.zip" "$work/x" $answers <<'PY'
+import os, pty, signal, sys
+xanarc, archive, destination, answers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+# A prompt that never comes, or an answer lost, ends the case instead of the run.
+signal.alarm(60)
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(xanarc, [xanarc, "extract", archive, "-d", destination])
+seen = b""
+def read():
+    global seen
+    try:
+        chunk = os.read(fd, 4096)
+    except OSError:
+        return False
+    seen += chunk
+    return bool(chunk)
+for answer in answers:
+    while seen.count(b"password: ") <= answers.index(answer) and read():
+        pass
+    os.write(fd, b"\n" if answer == "-" else answer.encode() + b"\n")
+while read():
+    pass
+_, status = os.waitpid(pid, 0)
+shown = seen.decode(errors="replace")
+print(os.waitstatus_to_exitcode(status), shown.count("src/a.txt password: "),
+      "echoed" if any(a.encode() in seen for a in answers if a != "-") else "hidden")
+PY
+)
+  [ "$result" = "$expected $(wc -w <<< "$answers") hidden" ] || fail "prompt, $label: $result"
+  [ "$(cat x/src/a.txt 2> /dev/null)" = "$content" ] || fail "prompt, $label: a.txt is '$(cat x/src/a.txt)'"
+done
+code=0; "$xanarc" extract locked.zip -d x < /dev/null > /dev/null 2>&1 || code=$?
+[ "$code" = 82 ] || fail "no terminal, no password: status $code"
 
 # Read-once archives: standard input, /dev/stdin, a FIFO, a process substitution. Each is read
 # as the file is, and its temporary copy is gone afterwards, whatever the outcome.
@@ -140,18 +298,28 @@ cmp -s src/a.txt cut-out/a.txt && cmp -s src/docs/d.md cut-out/docs/d.md || fail
 verdicts=$("$xanarc" test cut.zip 2> /dev/null || true)
 grep -qx $'docs/d.md\tOK' <<< "$verdicts" || fail "cut archive: docs/d.md was not verified: $verdicts"
 
-# Existing files: never overwritten with --overwrite never, as unzip -n and bsdtar -k; the
-# summary says they were skipped, and keeping them is no failure.
-rm -rf x u t && mkdir x u t
-for d in x u t; do (cd "$d" && unzip -q "$archive" && printf 'mine\n' > a.txt && rm b.txt); done
-code=0; (cd x && "$xanarc" extract "$archive" --overwrite never > ../out.txt) || code=$?
-ucode=0; (cd u && unzip -n -q "$archive") || ucode=$?
-tcode=0; (cd t && bsdtar -xkf "$archive") || tcode=$?
-[ "$code" = 0 ] && [ "$ucode" = 0 ] && [ "$tcode" = 0 ] || fail "--overwrite never: status $code, unzip $ucode, bsdtar $tcode"
-[ "$(tree x)" = "$(tree u)" ] && [ "$(tree x)" = "$(tree t)" ] || fail "--overwrite never: other files than unzip -n's"
-[ "$(tail -1 out.txt)" = "2 of 7 items extracted, 5 skipped (5 existing files kept), 0 failed" ] ||
-  fail "--overwrite never: $(tail -1 out.txt)"
-grep -qx $'a.txt\tskipped: the existing file is kept' out.txt || fail "--overwrite never: no line for a.txt"
+# Existing files: never overwritten with --overwrite never or -n, as unzip -n and bsdtar -k, and
+# always with -o, as unzip -o and bsdtar; the summary says which were skipped, and keeping them
+# is no failure. Cases: label | xanarc | unzip | bsdtar | the summary | the line for a.txt.
+overwrite_cases=(
+  "--overwrite never|--overwrite never|-n|-k|2 of 7 items extracted, 5 skipped (5 existing files kept), 0 failed|skipped: the existing file is kept"
+  "unzip's -n|-n|-n|-k|2 of 7 items extracted, 5 skipped (5 existing files kept), 0 failed|skipped: the existing file is kept"
+  "unzip's -o|-o|-o||7 of 7 items extracted, 0 failed|extracted"
+)
+for row in "${overwrite_cases[@]}"; do
+  IFS='|' read -r label ours theirs tar summary line <<< "$row"
+  rm -rf x u t && mkdir x u t
+  for d in x u t; do (cd "$d" && unzip -q "$archive" && printf 'mine\n' > a.txt && rm b.txt); done
+  code=0; (cd x && "$xanarc" extract "$archive" $ours > ../out.txt) || code=$?
+  ucode=0; (cd u && unzip $theirs -q "$archive") || ucode=$?
+  tcode=0; (cd t && bsdtar -x $tar -f "$archive") || tcode=$?
+  [ "$code" = 0 ] && [ "$ucode" = 0 ] && [ "$tcode" = 0 ] || fail "$label: status $code, unzip $ucode, bsdtar $tcode"
+  [ "$(tree x)" = "$(tree u)" ] && [ "$(tree x)" = "$(tree t)" ] || fail "$label: other files than unzip $theirs's"
+  [ "$(tail -1 out.txt)" = "$summary" ] || fail "$label: $(tail -1 out.txt)"
+  grep -qx "a.txt"$'\t'"$line" out.txt || fail "$label: no line for a.txt"
+done
+code=0; "$xanarc" extract "$archive" -o -n > /dev/null 2> err.txt || code=$?
+[ "$code" = 10 ] || fail "-o with -n: status $code"
 
 # What cannot be read as an archive, as unzip's statuses and bsdtar's failures.
 mkdir folder
@@ -220,7 +388,6 @@ for signature, at in ((b"PK\x03\x04", 8), (b"PK\x01\x02", 10)):
     data[start + at:start + at + 2] = (97).to_bytes(2, "little")
 open("methods.zip", "wb").write(bytes(data))
 PY
-zip -q -X -P secret locked.zip src/a.txt
 cp "$archive" bad.zip
 python3 -c "
 data = bytearray(open('bad.zip', 'rb').read()); at = data.index(b'beta'); data[at] ^= 1
@@ -228,6 +395,7 @@ open('bad.zip', 'wb').write(bytes(data))"
 status_cases=(
   "unsupported method|methods.zip|81"
   "wrong password|locked.zip -P wrong|82"
+  "right password|locked.zip -P secret|0"
   "damaged item|bad.zip|2"
 )
 for row in "${status_cases[@]}"; do
