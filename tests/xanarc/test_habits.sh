@@ -29,7 +29,8 @@ printf 'sea\n' > nested/d/e/c.txt
 touch -d '2020-01-02 03:04:06' nested/d/e nested/d
 (cd nested && zip -q -X -r ../nested.zip top.txt d)
 printf 'the comment\nof the archive\n' | zip -q -z nested.zip
-# Symbolic links as Info-ZIP stores them (made on Unix, the target as data), all inside.
+# Symbolic links as Info-ZIP stores them (made on Unix, the target as data): all inside, and
+# planted ones that lead outside (below).
 python3 - <<'PY'
 import zipfile
 def link(z, name, target):
@@ -43,6 +44,15 @@ with zipfile.ZipFile("links.zip", "w") as z:
     link(z, "docs/up", "../a.txt")
     link(z, "sibling", "docs/c.txt")
     link(z, "folder", "docs")
+with zipfile.ZipFile("planted.zip", "w") as z:
+    z.writestr("a.txt", "alpha\n")
+    link(z, "fine", "a.txt")
+    link(z, "climbs", "../outside.txt")
+    link(z, "absolute", "/etc/hostname")
+    link(z, "here", ".")
+    link(z, "here/beyond", "../outside.txt")
+    link(z, "detour", "here/../../outside.txt")
+    z.writestr("absolute/note.txt", "stays inside\n")
 PY
 
 # tree DIR: every path below DIR with its type (a link with its target, a folder older than the
@@ -105,23 +115,6 @@ rm -rf x u && mkdir x u
 # Links whose target leads outside the destination, absolutely, by climbing, or through a link
 # made just before, are refused and counted as failed (unzip and bsdtar make them all); the
 # others are made, and what the archive writes through a refused link's name stays inside.
-python3 - <<'PY'
-import zipfile
-def link(z, name, target):
-    info = zipfile.ZipInfo(name)
-    info.create_system = 3
-    info.external_attr = (0o120777 << 16)
-    z.writestr(info, target)
-with zipfile.ZipFile("planted.zip", "w") as z:
-    z.writestr("a.txt", "alpha\n")
-    link(z, "fine", "a.txt")
-    link(z, "climbs", "../outside.txt")
-    link(z, "absolute", "/etc/hostname")
-    link(z, "here", ".")
-    link(z, "here/beyond", "../outside.txt")
-    link(z, "detour", "here/../../outside.txt")
-    z.writestr("absolute/note.txt", "stays inside\n")
-PY
 rm -rf x && mkdir -p x/dest
 code=0; (cd x/dest && exec "$xanarc" extract ../../planted.zip > ../out.txt 2> ../err.txt) || code=$?
 [ "$code" = 1 ] || fail "planted links: status $code: $(cat x/err.txt)"
