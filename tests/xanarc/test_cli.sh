@@ -15,13 +15,13 @@ run() {
   err=$(cat err.txt)
 }
 
-for args in "--help" "-h" "--version" "list --help" "test --help" "extract --help" "extract -h"; do
+for args in "--help" "-h" "--version" "list --help" "test --help" "extract --help" "extract -h" "comment --help" "-t --help"; do
   # shellcheck disable=SC2086
   run $args
   [ "$code" = 0 ] && [ -n "$out" ] && [ -z "$err" ] || fail "xanarc $args: status $code, stderr '$err'"
 done
 run --help
-for word in list test extract "Exit status" "  0 " "  1 " "  2 " "  9 " " 10 " " 11 " " 50 " " 80 " " 81 " " 82 "; do
+for word in list test extract comment "xanarc -l" "-z" "Exit status" "  0 " "  1 " "  2 " "  6 " "  9 " " 10 " " 11 " " 50 " " 80 " " 81 " " 82 "; do
   grep -qF -- "$word" out.txt || fail "--help does not mention '$word'"
 done
 run --version
