@@ -33,7 +33,7 @@ void TForm1::CreateControls() {
   Color = clBtnFace;
   Font = TFont{"MS Sans Serif", -11, clWindowText, DefaultCharset, {}};
 
-  BitBtn1 = Place(Add<TBitBtn>("BitBtn1"), 8, 88, 169, 25, "Mise à jour");
+  BitBtn1 = Place(Add<TBitBtn>("BitBtn1"), 8, 96, 169, 25, "Mise à jour");
   BitBtn1->TabOrder = 0;
   BitBtn1->ShowHint = true;
   BitBtn1->ParentShowHint = false;
@@ -41,12 +41,12 @@ void TForm1::CreateControls() {
   BitBtn1->NumGlyphs = 2;
   BitBtn1->OnClick = [this](TObject* Sender) { BitBtn1Click(Sender); };
 
-  BitBtn2 = Place(Add<TBitBtn>("BitBtn2"), 200, 88, 169, 25, "Quitter");
+  BitBtn2 = Place(Add<TBitBtn>("BitBtn2"), 200, 96, 169, 25, "Quitter");
   BitBtn2->TabOrder = 1;
   BitBtn2->Glyph = pictures::QuitGlyph();
   BitBtn2->OnClick = [this](TObject* Sender) { BitBtn2Click(Sender); };
 
-  ProgressBar = Place(Add<TProgressBar>("ProgressBar"), 8, 64, 361, 17, "");
+  ProgressBar = Place(Add<TProgressBar>("ProgressBar"), 8, 72, 361, 17, "");
   ProgressBar->TabOrder = 2;
 
   IdHTTP1 = Add<TIdHTTP>("IdHTTP1");
@@ -61,7 +61,11 @@ void TForm1::CreateControls() {
   IdAntiFreeze1->OnPump = [] { Application->ProcessMessages(); };
   IdAntiFreeze1->OnQueryEnd = [] { return Application->Terminated(); };
 
-  Label1 = Place(Add<TLabel>("Label1"), 10, 31, 3, 13, "");
+  // The status line breaks between words before the logo, and has room for three lines above
+  // the progress bar: a long first line, as when the release information has expired, would
+  // otherwise run into the logo. The bar and the buttons lie lower for it, in the window's size.
+  Label1 = Place(Add<TLabel>("Label1"), 10, 28, 306, 13, "");
+  Label1->WordWrap = true;
 
   Label2 = Place(Add<TLabel>("Label2"), 8, 6, 100, 20, "Mise à jour ");
   Label2->ParentFont = false;

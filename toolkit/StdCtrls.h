@@ -8,6 +8,9 @@ class TLabel : public TControl {
 public:
   using TControl::TControl;
   bool AutoSize = true;
+  // Lines longer than the label's width break between words; with AutoSize the label then keeps
+  // its width and takes the height of the lines.
+  bool WordWrap = false;
 };
 
 class TButton : public TControl {

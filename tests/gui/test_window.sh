@@ -75,14 +75,14 @@ grep -qx 'caption BitBtn2 Quitter' "$work/ui.log" || fail "quit button"
 if [ "$flavour" = wine ]; then font="MS Sans Serif -11" title_font="Verdana -17" form_size=390x153
 else font="sans 11" title_font="sans 17" form_size=382x126; fi
 design="Form1 * $form_size visible
-BitBtn1 8,88 169x25 visible $font
-BitBtn2 200,88 169x25 visible $font
-ProgressBar 8,64 361x17 visible
+BitBtn1 8,96 169x25 visible $font
+BitBtn2 200,96 169x25 visible $font
+ProgressBar 8,72 361x17 visible
 Memo1 8,136 265x89 hidden $font
 Button2 16,192 105x25 hidden $font
 Button3 288,152 75x25 hidden $font
 Button5 128,160 75x25 hidden $font
-Label1 10,31 * visible $font
+Label1 10,28 * visible $font
 Label2 8,6 * visible $title_font
 Label3 8,120 * hidden $font
 Image1 320,0 49x57 visible"
@@ -107,8 +107,8 @@ if [ "$flavour" = native ]; then
   grep -q "minimum size: 1 by 1" <<<"$hints" || fail "the window has a fixed size: $hints"
 fi
 
-# "Quitter" lies at 200, 88 (169 x 25) in the client area.
-xdotool mousemove --window "$window" 284 100 click 1
+# "Quitter" lies at 200, 96 (169 x 25) in the client area.
+xdotool mousemove --window "$window" 284 108 click 1
 status=""
 for _ in $(seq 80); do
   if ! kill -0 "$app_pid" 2>/dev/null; then

@@ -70,10 +70,13 @@ private:
   void SyncKind() override {
     std::string text = FlText(Label.Caption());
     Widget->copy_label(text.c_str());
+    Widget->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | (Label.WordWrap ? FL_ALIGN_WRAP : 0));
     if (!Label.AutoSize) return;
-    int w = 0, h = 0;
+    // A width given to fl_measure is the one it wraps at.
+    int w = Label.WordWrap ? Label.Width() : 0, h = 0;
     fl_font(Widget->labelfont(), Widget->labelsize());
     fl_measure(text.c_str(), w, h, 0);
+    if (Label.WordWrap) w = Label.Width();
     Label.SetBounds(Label.Left(), Label.Top(), text.empty() ? Label.Width() : w, text.empty() ? Label.Height() : h);
   }
   TLabel& Label;

@@ -100,11 +100,13 @@ private:
     if (!Label.AutoSize || text.empty()) return;
     HDC dc = GetDC(Handle);
     HGDIOBJ old = SelectObject(dc, Font);
-    RECT r{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    // The static control breaks lines between words at its width, as DT_WORDBREAK does.
+    RECT r{0, 0, Label.WordWrap ? Label.Width() : 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &r,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (Label.WordWrap ? DT_WORDBREAK : 0));
     SelectObject(dc, old);
     ReleaseDC(Handle, dc);
-    Label.SetBounds(Label.Left(), Label.Top(), r.right - r.left, r.bottom - r.top);
+    Label.SetBounds(Label.Left(), Label.Top(), Label.WordWrap ? Label.Width() : r.right - r.left, r.bottom - r.top);
   }
   TLabel& Label;
 };
