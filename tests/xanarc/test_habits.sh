@@ -107,10 +107,14 @@ for row in "${extract_cases[@]}"; do
     fail "extract, $label: status $code, bsdtar's $tcode"
   [ "$(tree x)" = "$(tree t)" ] || { fail "extract, $label: other files than bsdtar's"; diff <(tree x) <(tree t) | head; }
 done
-# The same folder times on several threads, where folders and files are written side by side.
-rm -rf x u && mkdir x u
-"$xanarc" extract -qq nested.zip -d x --jobs 4 && unzip -q nested.zip -d u
-[ "$(tree x)" = "$(tree u)" ] || fail "folder times, --jobs 4: other times than unzip's"
+# The same folder times on several threads (--jobs, or --threads as some peers spell it), where
+# folders and files are written side by side.
+for threads in "--jobs 4" "--threads 2"; do
+  rm -rf x u && mkdir x u
+  # shellcheck disable=SC2086
+  "$xanarc" extract -qq nested.zip -d x $threads && unzip -q nested.zip -d u
+  [ "$(tree x)" = "$(tree u)" ] || fail "folder times, $threads: other times than unzip's"
+done
 
 # Links whose target leads outside the destination, absolutely, by climbing, or through a link
 # made just before, are refused and counted as failed (unzip and bsdtar make them all); the
