@@ -3,37 +3,12 @@
 # Label1 stays left of the logo and above the progress bar, natively (FLTK) and under Wine
 # (Win32); a line too long for the room breaks between words.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-flavour=$2
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-case $flavour in
-  native) program=("$build/tests/label_fit") ;;
-  wine)
-    export VELANTO_WINE_BUILD=$build
-    program=(bash "$source_dir/tests/wine-run.sh" "$build/tests/label_fit.exe") ;;
-  *) echo "usage: $0 BUILD_DIR native|wine" >&2; exit 2 ;;
-esac
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+source "$(dirname "$0")/gui_program.sh" "$1" "$2" tests/label_fit
 
 status=0
 timeout 120 "${program[@]}" > "$work/out" 2>&1 || status=$?
 # Under Wine the texts are Windows-1252.
-iconv -f WINDOWS-1252 -t UTF-8 "$work/out" > "$work/shown" 2> /dev/null || cp "$work/out" "$work/shown"
-[ "$flavour" = native ] && cp "$work/out" "$work/shown"
+if [ "$flavour" = wine ]; then iconv -f WINDOWS-1252 -t UTF-8 "$work/out" > "$work/shown"; else cp "$work/out" "$work/shown"; fi
 cat "$work/shown"
 [ "$status" = 0 ] || fail "$status texts run outside the status line's room"
 [ -s "$work/shown" ] && ! grep -qv '^fits ' "$work/shown" || fail "not every text was measured"

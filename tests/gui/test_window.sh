@@ -2,37 +2,13 @@
 # The updater's window under Xvfb: title line in olive, start-up texts and both buttons shown;
 # clicking "Quitter" ends the program with status 0. A screenshot goes to BUILD/screenshots/.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-flavour=$2
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-
-case $flavour in
-  native) program=("$build/app/maj") ;;
-  wine)
-    export VELANTO_WINE_BUILD=$build
-    program=(bash "$source_dir/tests/wine-run.sh" "$build/app/maj.exe") ;;
-  *) echo "usage: $0 BUILD_DIR native|wine" >&2; exit 2 ;;
-esac
-program_file=$build/app/maj$([ "$flavour" = wine ] && echo .exe || true)
-[ -f "$program_file" ] || { echo "FAIL: $program_file was not built" >&2; exit 1; }
-
-work=$(mktemp -d)
+source "$(dirname "$0")/gui_program.sh" "$1" "$2" app/maj
 app_pid=""
-xvfb_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  gui_cleanup
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/ui.log" ] && sed 's/^/  ui: /' "$work/ui.log" >&2; exit 1; }
-
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
 
 VELANTO_UI_LOG=$work/ui.log "${program[@]}" >"$work/out" 2>&1 &
 app_pid=$!
