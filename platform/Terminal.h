@@ -10,3 +10,6 @@ void UseBinaryStandardStreams();
 // one line from standard input without showing what is typed, and gives it without its line
 // end. False, with nothing asked, where no person is at a terminal, and at the input's end.
 bool ReadHiddenLine(const std::string& Prompt, std::string& Line);
+// Shows what is typed again where a ReadHiddenLine under way had hidden it; safe in a signal
+// handler, for a program ended at the prompt.
+void ShowTypingAgain();

@@ -5,8 +5,17 @@
 #include <io.h>
 #include <windows.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+
+namespace {
+
+// The console's mode while a line is read hidden, for an interrupt handler to put back.
+DWORD Shown = 0;
+volatile std::sig_atomic_t Hidden = 0;
+
+}  // namespace
 
 bool StandardErrorIsTerminal() { return _isatty(2) != 0; }
 
@@ -19,14 +28,22 @@ bool ReadHiddenLine(const std::string& Prompt, std::string& Line) {
   if (!_isatty(0) || !_isatty(2)) return false;
   // Echo goes off before the prompt shows, so that nothing typed after it is ever shown.
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  DWORD shown = 0;
-  const bool echoOff = GetConsoleMode(input, &shown) != 0;
-  if (echoOff) SetConsoleMode(input, shown & ~DWORD(ENABLE_ECHO_INPUT));
+  const bool echoOff = GetConsoleMode(input, &Shown) != 0;
+  if (echoOff) {
+    Hidden = 1;
+    SetConsoleMode(input, Shown & ~DWORD(ENABLE_ECHO_INPUT));
+  }
   std::fputs(Prompt.c_str(), stderr);
   std::fflush(stderr);
   const bool read = bool(std::getline(std::cin, Line));
-  if (echoOff) SetConsoleMode(input, shown);
+  if (echoOff) ShowTypingAgain();
   if (!Line.empty() && Line.back() == '\r') Line.pop_back();
   std::fputs("\n", stderr);
   return read;
+}
+
+void ShowTypingAgain() {
+  if (Hidden == 0) return;
+  SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), Shown);
+  Hidden = 0;
 }

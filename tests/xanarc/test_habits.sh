@@ -205,17 +205,19 @@ done
 
 # -P gives the password as unzip's -P; without it, a person at a terminal is asked, and what is
 # typed is not shown; an empty answer skips the item; where nobody is at a terminal nothing is
-# asked and the item is skipped.
+# asked and the item is skipped. Interrupted at the prompt (^C), xanarc ends as on any interrupt
+# and leaves the terminal showing what is typed again.
 prompt_cases=(
   "the right password|secret|0|alpha"
   "a wrong one, then the right one|wrong secret|0|alpha"
   "an empty answer|-|82|"
+  "interrupted at the prompt|^C|80|"
 )
 for row in "${prompt_cases[@]}"; do
   IFS='|' read -r label answers expected content <<< "$row"
   rm -rf x && mkdir x
   result=$(python3 - "$xanarc" "$work/locked.zip" "$work/x" $answers <<'PY'
-import os, pty, signal, sys
+import os, pty, signal, sys, termios
 xanarc, archive, destination, answers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 # A prompt that never comes, or an answer lost, ends the case instead of the run.
 signal.alarm(60)
@@ -234,16 +236,17 @@ def read():
 for answer in answers:
     while seen.count(b"password: ") <= answers.index(answer) and read():
         pass
-    os.write(fd, b"\n" if answer == "-" else answer.encode() + b"\n")
+    os.write(fd, {"-": b"\n", "^C": b"\x03"}.get(answer, answer.encode() + b"\n"))
 while read():
     pass
 _, status = os.waitpid(pid, 0)
 shown = seen.decode(errors="replace")
 print(os.waitstatus_to_exitcode(status), shown.count("src/a.txt password: "),
-      "echoed" if any(a.encode() in seen for a in answers if a != "-") else "hidden")
+      "echoed" if any(a.encode() in seen for a in answers if a not in ("-", "^C")) else "hidden",
+      "echo-on" if termios.tcgetattr(fd)[3] & termios.ECHO else "echo-off")
 PY
 )
-  [ "$result" = "$expected $(wc -w <<< "$answers") hidden" ] || fail "prompt, $label: $result"
+  [ "$result" = "$expected $(wc -w <<< "$answers") hidden echo-on" ] || fail "prompt, $label: $result"
   [ "$(cat x/src/a.txt 2> /dev/null)" = "$content" ] || fail "prompt, $label: a.txt is '$(cat x/src/a.txt)'"
 done
 code=0; "$xanarc" extract locked.zip -d x < /dev/null > /dev/null 2>&1 || code=$?

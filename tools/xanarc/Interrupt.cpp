@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/Terminal.h"
 #include "platform/UnfinishedFiles.h"
 #include "tools/xanarc/Command.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 extern "C" void EndOnSignal(int) {
   RemoveUnfinishedFiles();
+  ShowTypingAgain();
   std::_Exit(ExitInterrupted);
 }
 
