@@ -172,6 +172,12 @@ for row in "${date_cases[@]}"; do
   # Later rows start again from the page of 2026-03-04.
   rm -rf site && cp -a site.before site
 done
+# A page that cannot be written once the archive is ready leaves the site as it was: neither the
+# archive nor its signature is replaced without the page that names them.
+touch -d '2026-03-05 12:00' release/velanto.exe
+mkdir -p "$page.new/in the way"
+refused "a page that cannot be written" "$sign" publish key.pem release site
+rm -rf "$page.new"
 touch -d '2026-03-04 05:06:07' release/velanto.exe
 
 # A refused release leaves a site folder that did not exist, or held nothing yet, as it was:

@@ -38,16 +38,23 @@ std::string ReadWhole(const fs::path& Path) {
   return content.str();
 }
 
+// The file that will replace Path, written beside it; nothing is left where it cannot be written.
+fs::path WriteBeside(const fs::path& Path, const std::string& Content) {
+  const fs::path temporary = Path.string() + ".new";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + temporary.string());
+  out.write(Content.data(), std::streamsize(Content.size()));
+  if (out.flush()) return temporary;
+  out.close();
+  std::error_code ignored;
+  fs::remove(temporary, ignored);
+  throw std::runtime_error("cannot write " + temporary.string());
+}
+
 // Written beside, then renamed over: a server reading the file sees the old one or the new one.
 void WriteReplacing(const fs::path& Path, const std::string& Content) {
   fs::create_directories(Path.parent_path());
-  const fs::path temporary = Path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(Content.data(), std::streamsize(Content.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  fs::rename(temporary, Path);
+  fs::rename(WriteBeside(Path, Content), Path);
 }
 
 TDateTime ExpiryOrDefault(std::optional<TDateTime> Expires) {
@@ -66,8 +73,7 @@ TReleasePage ArchiveFacts(const fs::path& Archive) {
   return page;
 }
 
-void WritePage(const TSitePaths& Site, const TReleasePage& Page, const TEd25519Seed& Seed) {
-  WriteReplacing(Site.Page, SignedReleasePage(Page, Seed));
+void PrintPage(const TSitePaths& Site, const TReleasePage& Page) {
   std::printf("%s: release %s, archive of %lld bytes, expires %s\n", Site.Page.string().c_str(),
               DateToIsoStr(Page.ReleaseDate).c_str(), static_cast<long long>(Page.ArchiveLength),
               DateToIsoStr(Page.Expires).c_str());
@@ -133,7 +139,11 @@ void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, co
   const TSitePaths site(SiteFolder);
   TFoldersMade folders;
   folders.Make(site.Archive.parent_path());
+  folders.Make(site.Page.parent_path());
+  // Every file is written beside the one it replaces before any is renamed over it: the site
+  // never holds an archive that its page does not name.
   const fs::path newArchive = site.Archive.string() + ".new";
+  std::vector<fs::path> written = {newArchive};
   TReleasePage page;
   TReleaseZipSummary zip;
   try {
@@ -143,19 +153,22 @@ void Publish(const std::string& SecretPath, const std::string& ReleaseFolder, co
     // release again at every click.
     page.ReleaseDate = DosDateTimeToDateTime(int32_t(zip.TargetDosDate) << 16);
     RefuseReleaseNotAfterSite(site, page.ReleaseDate, Force);
+    page.Expires = ExpiryOrDefault(Expires);
+    TFileStream archive(newArchive.string(), fmOpenRead | fmShareDenyWrite);
+    const TEd25519Signature signature = Ed25519Sign(seed, archive);
+    written.push_back(WriteBeside(site.ArchiveSignature, std::string(signature.begin(), signature.end())));
+    written.push_back(WriteBeside(site.Page, SignedReleasePage(page, seed)));
   } catch (...) {
     std::error_code ignored;
-    fs::remove(newArchive, ignored);
+    for (const fs::path& file : written) fs::remove(file, ignored);
     throw;
   }
   folders.Keep();
-  page.Expires = ExpiryOrDefault(Expires);
-  TFileStream archive(newArchive.string(), fmOpenRead | fmShareDenyWrite);
-  const TEd25519Signature signature = Ed25519Sign(seed, archive);
-  WriteReplacing(site.ArchiveSignature, std::string(signature.begin(), signature.end()));
+  fs::rename(written[1], site.ArchiveSignature);
   fs::rename(newArchive, site.Archive);
+  fs::rename(written[2], site.Page);
   std::printf("%s: %d items\n%s\n", site.Archive.string().c_str(), zip.Items, site.ArchiveSignature.string().c_str());
-  WritePage(site, page, seed);
+  PrintPage(site, page);
 }
 
 void Refresh(const std::string& SecretPath, const std::string& SiteFolder, std::optional<TDateTime> Expires) {
@@ -166,5 +179,6 @@ void Refresh(const std::string& SecretPath, const std::string& SiteFolder, std::
   if (archive.ArchiveLength != page.ArchiveLength || archive.ArchiveSha256 != page.ArchiveSha256)
     throw std::runtime_error(site.Archive.string() + " is not the archive the page names; publish the release again");
   page.Expires = ExpiryOrDefault(Expires);
-  WritePage(site, page, seed);
+  WriteReplacing(site.Page, SignedReleasePage(page, seed));
+  PrintPage(site, page);
 }
