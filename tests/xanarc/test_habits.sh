@@ -53,6 +53,11 @@ with zipfile.ZipFile("planted.zip", "w") as z:
     link(z, "here/beyond", "../outside.txt")
     link(z, "detour", "here/../../outside.txt")
     z.writestr("absolute/note.txt", "stays inside\n")
+with zipfile.ZipFile("climbing.zip", "w") as z:
+    z.writestr("a.txt", "alpha\n")
+    z.writestr("../f.txt", "file\n")
+    link(z, "../up", "a.txt")
+    link(z, "x/../../deep", "a.txt")
 PY
 
 # tree DIR: every path below DIR with its type (a link with its target, a folder older than the
@@ -128,6 +133,18 @@ code=0; (cd x/dest && exec "$xanarc" extract ../../planted.zip > ../out.txt 2> .
 [ "$(cat x/dest/absolute/note.txt)" = "stays inside" ] || fail "planted links: absolute/note.txt is not inside"
 [ "$(cd x && find . -type l | sort | tr '\n' ' ')" = "./dest/fine ./dest/here " ] ||
   fail "planted links: $(cd x && find . -type l)"
+
+# A stored name that leads outside is refused for a link as for a file, whatever -j or
+# --strip-components would leave of it.
+climbing_cases=("as stored|" "junk paths|-j" "one folder stripped|--strip-components 1")
+for row in "${climbing_cases[@]}"; do
+  IFS='|' read -r label args <<< "$row"
+  rm -rf x && mkdir x
+  # shellcheck disable=SC2086
+  "$xanarc" extract -qq climbing.zip -d x $args 2> err.txt || true
+  [ -z "$(find x -type l)" ] && [ ! -e f.txt ] || fail "climbing names, $label: $(cd x && find . -printf '%y %p\n')"
+  [ "$(grep -c 'leads outside the destination' err.txt)" = 2 ] || fail "climbing names, $label: $(cat err.txt)"
+done
 
 # The folder of -d, made when missing, as unzip's -d and bsdtar's -C.
 rm -rf x u && mkdir x u && "$xanarc" extract -qq "$archive" a.txt -d x/new && unzip -q "$archive" a.txt -d u/new

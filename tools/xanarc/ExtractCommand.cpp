@@ -94,8 +94,8 @@ private:
   // False for an item that is no link, or a link the system makes only as a file.
   bool ExtractedAsLink(TItemReport& Report) {
     if (!IsStoredLink(Item())) return false;
-    const std::optional<TDecodeResult> link = ExtractLink(Archiver, CurrentItem, Archiver.BaseDir,
-                                                          *Names.Of(Item().StoredName), Archiver.Options.OverwriteMode);
+    const std::optional<TDecodeResult> link = ExtractLink(
+        Archiver, CurrentItem, Archiver.BaseDir, Names.WrittenAs(Item().StoredName), Archiver.Options.OverwriteMode);
     if (!link) return false;
     Report.Outcome = link->Outcome;
     if (!link->Message.empty()) Report.Err = ItemErrorText(Archive, Report.Name, link->Message);

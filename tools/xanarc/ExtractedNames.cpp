@@ -45,13 +45,17 @@ std::optional<std::string> TExtractedNames::Of(const std::string& Stored) const 
   return folder ? name + "/" : name;
 }
 
+std::string TExtractedNames::WrittenAs(const std::string& Stored) const {
+  if (IsUnsafeStoredName(Stored)) return Stored;
+  const std::optional<std::string> name = Of(Stored);
+  return name && !IsUnsafeStoredName(ToPathDelim(*name)) ? ToPathDelim(*name) : Stored;
+}
+
 void TExtractedNames::AttachTo(TXanarc& Archiver) const {
   if (AsStored()) return;
   // The component refuses a stored name that could lead outside the destination, but trusts a
-  // name an event gives: an unsafe name is left as stored, for the component to refuse.
+  // name an event gives.
   Archiver.OnExtractFile = [this](TObject*, std::string& FileName, uint32_t&, const std::string&) {
-    if (IsUnsafeStoredName(FileName)) return;
-    const std::optional<std::string> name = Of(FileName);
-    if (name && !IsUnsafeStoredName(ToPathDelim(*name))) FileName = ToPathDelim(*name);
+    FileName = WrittenAs(FileName);
   };
 }
