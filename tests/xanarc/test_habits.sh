@@ -337,6 +337,16 @@ for row in "${overwrite_cases[@]}"; do
 done
 code=0; "$xanarc" extract "$archive" -o -n > /dev/null 2> err.txt || code=$?
 [ "$code" = 10 ] || fail "-o with -n: status $code"
+# A link replaces an existing file only where a file item would: the link item, of 1980, is
+# older than the file there. Cases: --overwrite MODE | what is then at the link's name.
+link_overwrite_cases=("never|mine" "newer|mine" "older|docs/c.txt" "always|docs/c.txt")
+for row in "${link_overwrite_cases[@]}"; do
+  IFS='|' read -r mode expected <<< "$row"
+  rm -rf x && mkdir x && printf 'mine\n' > x/sibling
+  "$xanarc" extract -qq links.zip sibling -d x --overwrite "$mode" || true
+  [ "$(readlink x/sibling || cat x/sibling)" = "$expected" ] ||
+    fail "a link over a file, --overwrite $mode: $(ls -l x/sibling)"
+done
 
 # What cannot be read as an archive, as unzip's statuses and bsdtar's failures.
 mkdir folder

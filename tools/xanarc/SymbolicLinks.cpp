@@ -54,6 +54,14 @@ bool StaysInside(const std::string& Target, size_t Depth) {
   return true;
 }
 
+// Whether what is at Path gives way to the link, as it would to a file item under Overwrite.
+bool Replaces(TXAOverwriteMode Overwrite, const TDirItem& Item, const std::string& Path) {
+  if (Overwrite == omNever) return false;
+  if (Overwrite != omIfNewer && Overwrite != omIfOlder) return true;
+  const int32_t itemTime = Item.DosDateTime(), existingTime = FileAge(Path);
+  return Overwrite == omIfNewer ? itemTime > existingTime : itemTime < existingTime;
+}
+
 }  // namespace
 
 bool IsStoredLink(const TDirItem& Item) {
@@ -80,7 +88,7 @@ std::optional<TDecodeResult> ExtractLink(TXanarc& Archiver, int32_t Index, const
   const uint32_t existing = EntryGetAttr(path);
   if (existing != faInvalid) {
     if ((existing & faDirectory) != 0) return Refused("a folder is there");
-    if (Overwrite == omNever) return TDecodeResult{TItemOutcome::KeptExisting, ""};
+    if (!Replaces(Overwrite, item, path)) return TDecodeResult{TItemOutcome::KeptExisting, ""};
     if (!DeleteFile(path)) return Refused("cannot replace the file there");
   }
   std::string reason;
