@@ -120,4 +120,28 @@ status=0; "$xanarc" extract damaged.zip -d out --jobs 2 > /dev/null 2> err || st
 rm -rf out; status=0; "$xanarc" extract cut.zip -d out --jobs 2 > /dev/null 2> err || status=$?
 [ "$status" = 2 ] && [ ! -e out/d/item25.txt ] && [ -e out/d/item39.txt ] ||
   { echo "cut.zip: the unreadable item did not fail alone"; exit 1; }
+
+# A link is made in the folder its target was checked from, while another worker re-points a
+# link on the way there: "a" leads through "b/c", which flips between a folder six deep and "b"
+# itself, and every "a/lN" climbs six folders. Made in "b" instead, one would point far above
+# the destination; a few in 20000 were, on four threads.
+python3 -W ignore - <<'PY'
+import zipfile
+def link(z, name, target):
+    info = zipfile.ZipInfo(name)
+    info.create_system = 3
+    info.external_attr = 0o120777 << 16
+    z.writestr(info, target)
+with zipfile.ZipFile("flips.zip", "w") as z:
+    z.writestr("p/q/r/s/t/u/", "")
+    z.writestr("b/", "")
+    link(z, "b/c", "../p/q/r/s/t/u")
+    link(z, "a", "b/c")
+    for i in range(20000):
+        link(z, "b/c", "." if i % 2 == 0 else "../p/q/r/s/t/u")
+        link(z, "a/l%d" % i, "../../../../../..")
+PY
+rm -rf out; "$xanarc" extract flips.zip -d out/dest --jobs 4 -qq > /dev/null 2>&1 || true
+escaped=$(find out/dest -type l -name 'l*' ! -path 'out/dest/p/q/r/s/t/u/*')
+[ -z "$escaped" ] || { echo "flips.zip: links made where they lead outside: $escaped"; exit 1; }
 echo "xanarc --jobs: every outcome as on one thread"

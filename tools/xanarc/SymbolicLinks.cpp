@@ -1,6 +1,7 @@
 #include "tools/xanarc/SymbolicLinks.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "archive/DirManager.h"
 #include "archive/Xanarc.h"
@@ -80,6 +81,10 @@ std::optional<TDecodeResult> ExtractLink(TXanarc& Archiver, int32_t Index, const
 
   const std::string path = (Destination.empty() ? "" : IncludeTrailingPathDelimiter(Destination)) + ToPathDelim(Name);
   const std::string folder = ExtractFilePath(path);
+  // Only making or replacing a link changes which folder a path leads to: one at a time, the
+  // link is made in the folder whose depth was checked, whatever the other workers make.
+  static std::mutex making;
+  const std::lock_guard lock(making);
   if (!folder.empty() && !ForceDirectories(folder)) return Refused("cannot create the folder " + folder);
   const std::optional<size_t> depth =
       DepthBelow(Destination.empty() ? "." : Destination, folder.empty() ? "." : folder);
