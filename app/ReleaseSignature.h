@@ -7,7 +7,8 @@
 #include "crypto/ReleasePage.h"
 
 // What the last version check made of the page. A build without a key reads pages unsigned.
-enum TReleasePageVerdict { rpNotSigned, rpUnreachable, rpVerified, rpUnverified, rpExpired };
+// rpServerNotVerified, in every build: the server's TLS certificate did not verify, so no page.
+enum TReleasePageVerdict { rpNotSigned, rpUnreachable, rpVerified, rpUnverified, rpExpired, rpServerNotVerified };
 
 struct TReleasePageCheck {
   TReleasePageVerdict Verdict = rpNotSigned;

@@ -5,16 +5,24 @@
 
 std::string TargetDisplayNameOf(const std::string& ExeName) { return ChangeFileExt(ExeName, ""); }
 
-TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath) {
-  const std::string server = std::string("http://") + VELANTO_UPDATE_HOST;
+TUpdateSite BuiltInUpdateSite() {
+  TUpdateSite site;
+  site.FromUpdateUrl = VELANTO_UPDATE_URL[0] != '\0';
+  site.BaseUrl = site.FromUpdateUrl ? VELANTO_UPDATE_URL : std::string("http://") + VELANTO_UPDATE_HOST + "/";
+  site.RootCertFile = VELANTO_TEST_ROOT_CA;
+  return site;
+}
+
+TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath, const TUpdateSite& Site) {
   TUpdateSettings s;
   s.UpdaterFolder = ExtractFilePath(ExecutablePath);
   s.TargetExeName = ReleaseTargetExeName;
   s.ArchiveName = ReleaseArchiveName;
   s.ArchivePath = s.UpdaterFolder + s.ArchiveName;
-  s.VersionPageUrl = server + VersionPagePath;
-  s.ArchiveUrl = server + ArchiveFolderPath + s.ArchiveName;
+  s.VersionPageUrl = Site.BaseUrl + (VersionPagePath + 1);
+  s.ArchiveUrl = Site.BaseUrl + (ArchiveFolderPath + 1) + s.ArchiveName;
   s.TargetDisplayName = TargetDisplayNameOf(s.TargetExeName);
   s.ReleasePublicKey = VELANTO_RELEASE_PUBLIC_KEY;
+  s.Site = Site;
   return s;
 }

@@ -8,3 +8,7 @@ std::string MissingTargetText(const TUpdateSettings& Settings) {
 std::string NoNewVersionText(const TUpdateSettings& Settings) {
   return "Aucune nouvelle version de " + Settings.TargetDisplayName + "\r" + "n'est disponible sur internet.";
 }
+
+std::string ServerNotVerifiedText() {
+  return "L'identité du serveur de mise à jour n'a pas pu être vérifiée.\rRien n'a été modifié.";
+}

@@ -8,3 +8,5 @@
 std::string MissingTargetText(const TUpdateSettings& Settings);
 // The server offers nothing newer than the installed file, or could not be asked.
 std::string NoNewVersionText(const TUpdateSettings& Settings);
+// The server's TLS certificate did not verify: nothing it sent was used.
+std::string ServerNotVerifiedText();

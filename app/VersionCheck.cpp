@@ -1,6 +1,7 @@
 // Decides whether an update exists: the release date on the server against the installed file's date.
 #include "app/StatusTexts.h"
 #include "app/Unit1.h"
+#include "net/IdException.h"
 #include "platform/DateText.h"
 #include "platform/Files.h"
 
@@ -18,6 +19,10 @@ void TForm1::Button5Click(TObject*) {
     TMemoryStream page;
     try {
       IdHTTP1->Get(Settings.VersionPageUrl, page, MaxVersionPageSize);
+    } catch (const EIdServerNotVerified&) {
+      ReleasePageCheck.Verdict = rpServerNotVerified;
+      Label1->SetCaption(ServerNotVerifiedText());
+      return;
     } catch (...) {
       // Network failures and any other give the same text.
       Label1->SetCaption(NoNewVersionText(Settings));
@@ -56,6 +61,8 @@ bool TForm1::ReleasePageAccepted() {
       break;
     case rpExpired:
       Label1->SetCaption("Les informations de mise à jour de " + name + " ont expiré.\rRien n'a été installé.");
+      break;
+    case rpServerNotVerified:  // the check has said so
       break;
   }
   BitBtn1->SetEnabled(true);

@@ -11,3 +11,9 @@ EIdConnectTimeout::EIdConnectTimeout() : EIdException("Délai de connexion.") {}
 EIdConnClosedGracefully::EIdConnClosedGracefully() : EIdException("Connexion fermée par le serveur.") {}
 
 EIdTransferAbandoned::EIdTransferAbandoned() : EIdException("Transfert abandonné : l'application se termine.") {}
+
+EIdServerNotVerified::EIdServerNotVerified(const std::string& Host)
+    : EIdException("L'identité du serveur " + Host + " n'a pas pu être vérifiée.") {}
+
+EIdTLSFailure::EIdTLSFailure(const std::string& Host, const std::string& Reason)
+    : EIdException("Échec de la connexion sécurisée avec " + Host + " : " + Reason, Reason) {}

@@ -41,6 +41,19 @@ public:
   EIdConnClosedGracefully();
 };
 
+// The server's certificate did not verify for its host name: another name, expired, an unknown
+// or untrusted issuer, self-signed. Nothing it sent may be used.
+class EIdServerNotVerified : public EIdException {
+public:
+  explicit EIdServerNotVerified(const std::string& Host);
+};
+
+// A TLS session could not be set up or broke for another reason than the server's identity.
+class EIdTLSFailure : public EIdException {
+public:
+  EIdTLSFailure(const std::string& Host, const std::string& Reason);
+};
+
 // The application is ending: a pending transfer gives up rather than outlive the window.
 class EIdTransferAbandoned : public EIdException {
 public:

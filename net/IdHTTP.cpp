@@ -2,18 +2,18 @@
 #include "net/IdHTTP.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "net/ReplyBody.h"
 #include "net/ReplyHead.h"
 #include "net/ReplyReader.h"
 #include "net/Socket.h"
+#include "net/TlsSession.h"
 #include "net/Url.h"
 
 namespace {
 
 constexpr int64_t Unlimited = std::numeric_limits<int64_t>::max();
-
-std::string HostField(const TUrl& Url) { return Url.Port == 80 ? Url.Host : Url.Host + ":" + std::to_string(Url.Port); }
 
 [[noreturn]] void RaiseTooLong(int64_t MaxSize) {
   throw EIdException("Réponse HTTP trop longue : plus de " + std::to_string(MaxSize) + " octets.");
@@ -53,7 +53,7 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream) { Get(URL, Stream, Un
 void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   const TUrl url = ParseUrl(URL);
   std::string request = "GET " + url.Document + " HTTP/1.1\r\n";
-  request += "Host: " + HostField(url) + "\r\n";
+  request += "Host: " + url.Authority() + "\r\n";
   request += "Accept: " + Accept + "\r\n";
   request += "Content-Type: " + ContentType + "\r\n";
   request += "User-Agent: " + UserAgent + "\r\n";
@@ -64,8 +64,11 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   ResponseCode = 0;
   ResponseText.clear();
   TSocket socket(url.Host, url.Port, ConnectTimeout);
-  socket.SendAll(request);
-  TReplyReader reader([&socket](char* Buffer, size_t Count) { return socket.Receive(Buffer, Count); });
+  std::unique_ptr<TTlsSession> tls;
+  if (url.Secure) tls = std::make_unique<TTlsSession>(socket, url.Host, RootCertFile);
+  TConnection& connection = tls ? static_cast<TConnection&>(*tls) : socket;
+  connection.SendAll(request);
+  TReplyReader reader([&connection](char* Buffer, size_t Count) { return connection.Receive(Buffer, Count); });
   const TReplyHead head = ReadReplyHead(reader);
   ResponseCode = head.Code;
   ResponseText = head.StatusLine;

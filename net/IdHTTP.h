@@ -15,8 +15,9 @@ struct TBodyFraming;
 
 enum TWorkMode { wmRead, wmWrite };
 
-// HTTP/1.1 client for http://host[:port]/path URLs. Redirects are not followed; cookies set by
-// a server are kept for the client's life and sent back to the same host.
+// HTTP/1.1 client for http:// and https://host[:port]/path URLs, https in TLS with the server's
+// certificate verified. Redirects are not followed; cookies set by a server are kept for the
+// client's life and sent back to the same host.
 class TIdHTTP : public TComponent {
 public:
   explicit TIdHTTP(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
@@ -32,6 +33,9 @@ public:
   std::string ContentType = "text/html";
   std::string UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
   unsigned ConnectTimeout = 120000;  // milliseconds
+  // A PEM file of root certificates trusted besides the system's, for test builds; empty in
+  // every other build.
+  std::string RootCertFile;
 
   int ResponseCode = 0;
   std::string ResponseText;  // the last reply's status line

@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "net/Connection.h"
 #include "net/SocketApi.h"
 
 // A connected TCP stream socket over Winsock 2 or BSD sockets. Every wait is cut into slices
 // after which the anti-freeze component may pump window messages.
-class TSocket {
+class TSocket : public TConnection {
 public:
   // Looks Host up (IPv4) and connects within TimeoutMs; raises the EIdException kinds.
   TSocket(const std::string& Host, uint16_t Port, unsigned TimeoutMs);
-  ~TSocket();
+  ~TSocket() override;
   TSocket(const TSocket&) = delete;
   TSocket& operator=(const TSocket&) = delete;
 
-  void SendAll(const std::string& Data);
-  // Waits without limit for data; returns the bytes read, 0 once the peer has closed.
-  size_t Receive(void* Buffer, size_t Count);
+  void SendAll(const std::string& Data) override;
+  size_t Receive(void* Buffer, size_t Count) override;
 
 private:
   SocketHandle Handle;

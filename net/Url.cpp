@@ -1,4 +1,4 @@
-// Splitting an http URL into host, port and document, percent-encoding what needs it.
+// Splitting an http or https URL into host, port and document, percent-encoding what needs it.
 #include "net/Url.h"
 
 #include <cctype>
@@ -46,13 +46,20 @@ std::string EncodeDocument(const std::string& Document) {
 }  // namespace
 
 TUrl ParseUrl(const std::string& Url) {
-  const std::string scheme = "http://";
-  if (!StartsWithNoCase(Url, scheme)) Reject(Url);
-  std::string rest = Url.substr(scheme.size());
+  TUrl parts;
+  std::string rest;
+  if (StartsWithNoCase(Url, "http://")) {
+    rest = Url.substr(7);
+  } else if (StartsWithNoCase(Url, "https://")) {
+    rest = Url.substr(8);
+    parts.Secure = true;
+    parts.Port = 443;
+  } else {
+    Reject(Url);
+  }
   rest = rest.substr(0, rest.find('#'));
   const size_t slash = rest.find_first_of("/?");
   std::string authority = rest.substr(0, slash);
-  TUrl parts;
   const std::string document = slash == std::string::npos ? "" : rest.substr(slash);
   parts.Document = EncodeDocument(document.starts_with('/') ? document : "/" + document);
   if (authority.find('@') != std::string::npos) Reject(Url);
@@ -64,4 +71,9 @@ TUrl ParseUrl(const std::string& Url) {
   if (authority.empty()) Reject(Url);
   parts.Host = authority;
   return parts;
+}
+
+std::string TUrl::Authority() const {
+  const uint16_t usual = Secure ? 443 : 80;
+  return Port == usual ? Host : Host + ":" + std::to_string(Port);
 }

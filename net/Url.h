@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <string>
 
-// The parts of an http://host[:port]/path URL that a request needs.
+// The parts of an http:// or https://host[:port]/path URL that a request needs.
 struct TUrl {
+  bool Secure = false;  // https: the request travels in TLS
   std::string Host;
   uint16_t Port = 80;
   std::string Document;  // path and query, percent-encoded where needed, always starting "/"
+
+  // The Host field: the host, with ":port" unless the port is the scheme's usual one.
+  std::string Authority() const;
 };
 
-// Raises EIdException for anything but a plain http URL with a host.
+// Raises EIdException for anything but an http or https URL with a host.
 TUrl ParseUrl(const std::string& Url);

@@ -6,6 +6,7 @@ E2E_SOURCE=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && 
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
 E2E_LOCALE=fr_FR.UTF-8
 E2E_PIDS=()
+E2E_UPDATE_URL=${E2E_UPDATE_URL:-}
 E2E_NOTHING_CHANGED="La mise à jour de velanto n'a pas pu être installée.\rRien n'a été modifié."
 
 e2e_fail() { echo "FAIL: $*" >&2; e2e_show_log >&2; exit 1; }
@@ -42,7 +43,9 @@ e2e_free_port() {
 # Builds the updater (and the two demo targets) whose update host is 127.0.0.1:E2E_PORT, in
 # DIR; the port of the last build is kept there and reused while it is free. With
 # E2E_RELEASE_KEY (64 hex digits) the updater installs only releases signed by that key;
-# E2E_EXTRA_TARGETS names more targets to build there.
+# E2E_EXTRA_TARGETS names more targets to build there. With E2E_UPDATE_URL (PORT in it stands
+# for the port) the updater is built with that update URL instead, trusting the root
+# certificate file E2E_ROOT_CA besides the system's.
 e2e_build_updater() {
   local dir=$1 port=${2:-}
   mkdir -p "$dir"
@@ -51,7 +54,8 @@ e2e_build_updater() {
     || port=$(e2e_free_port)
   local args=(-S "$E2E_SOURCE" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELANTO_TESTS=OFF
               -DVELANTO_BENCH=OFF "-DVELANTO_UPDATE_HOST=127.0.0.1:$port"
-              "-DVELANTO_RELEASE_PUBLIC_KEY=${E2E_RELEASE_KEY:-}")
+              "-DVELANTO_RELEASE_PUBLIC_KEY=${E2E_RELEASE_KEY:-}"
+              "-DVELANTO_UPDATE_URL=${E2E_UPDATE_URL//PORT/$port}" "-DVELANTO_TEST_ROOT_CA=${E2E_ROOT_CA:-}")
   [ "$E2E_FLAVOUR" = wine ] && args+=("-DCMAKE_TOOLCHAIN_FILE=$E2E_SOURCE/cmake/mingw-x86_64.cmake")
   cmake "${args[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; e2e_fail "configure $dir"; }
   cmake --build "$dir" -j2 --target maj demo_velanto__1_0 demo_velanto__2_0 ${E2E_EXTRA_TARGETS:-} >"$dir/build.log" 2>&1 \

@@ -14,6 +14,6 @@ for target in "$src"/tests/fuzz/fuzz_*.cpp; do
   name=$(basename "$target" .cpp)
   clang++ -std=c++20 -g -O1 $flags -fsanitize=fuzzer -I"$src" -I"$src/platform/posix" "$target" \
     "$out/lib/archive/libvelanto_archive.a" \
-    "$out/lib/crypto/libvelanto_crypto.a" "$out/lib/net/libvelanto_net.a" "$out/lib/platform/libvelanto_platform.a" -lisal -lz -lbz2 -llzma -lzstd -lgcrypt -lgpg-error -lpthread -o "$out/$name"
+    "$out/lib/crypto/libvelanto_crypto.a" "$out/lib/net/libvelanto_net.a" "$out/lib/platform/libvelanto_platform.a" -lisal -lz -lbz2 -llzma -lzstd -lgcrypt -lgpg-error -lgnutls -lpthread -o "$out/$name"
   echo "built $out/$name"
 done

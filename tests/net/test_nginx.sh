@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The HTTP client against nginx serving plain files: runs the HttpStaticPage unit tests natively
-# or under Wine, with nginx on a free loopback port.
+# The HTTP client against nginx serving plain files: runs the HttpStaticPage and HttpsStaticPage
+# unit tests natively or under Wine, with nginx on free loopback ports, plain and over TLS with
+# each certificate of a test CA.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 flavour=$2
@@ -9,6 +10,7 @@ command -v nginx >/dev/null || { echo "nginx missing"; exit 1; }
 
 work=$(mktemp -d)
 source "$here/nginx.sh"
+source "$here/test_ca.sh"
 cleanup() {
   stop_nginx
   rm -rf "$work"
@@ -21,10 +23,22 @@ python3 -c 'import sys; sys.stdout.buffer.write(bytes(i % 251 for i in range(104
   > "$work/root/rv/velanto-as.zip"
 chmod -R a+rX "$work"
 
-start_nginx "$work"
+test_ca_make "$work/ca"
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+plain=$(free_port)
+servers="server { listen 127.0.0.1:$plain; root $work/root; }"
+for cert in good other expired unknown self; do
+  port=$(free_port)
+  export "VELANTO_TEST_HTTPS_PORT_${cert^^}=$port"
+  servers+="
+  server { listen 127.0.0.1:$port ssl; ssl_certificate $work/ca/$cert.pem; ssl_certificate_key $work/ca/$cert.key;
+           root $work/root; }"
+done
+start_nginx_servers "$work" "$plain" "$servers"
 
-export VELANTO_TEST_NGINX_PORT=$nginx_port
-filter='HttpStaticPage.*'
+export VELANTO_TEST_NGINX_PORT=$plain VELANTO_TEST_ROOT_CA=$work/ca/ca.pem
+[ "$flavour" = wine ] && VELANTO_TEST_ROOT_CA=Z:$VELANTO_TEST_ROOT_CA
+filter='HttpStaticPage.*:HttpsStaticPage.*'
 if [ "$flavour" = wine ]; then
   out=$(VELANTO_WINE_BUILD=$build bash "$here/../wine-run.sh" "$build/tests/unit_tests.exe" \
         --gtest_filter="$filter" 2>&1) || { echo "$out"; exit 1; }
@@ -33,4 +47,4 @@ else
 fi
 echo "$out"
 # Every test must have run against the server, none skipped.
-grep -q '\[  PASSED  \] 5 tests' <<<"$out" && ! grep -q SKIPPED <<<"$out"
+grep -q '\[  PASSED  \] 10 tests' <<<"$out" && ! grep -q SKIPPED <<<"$out"

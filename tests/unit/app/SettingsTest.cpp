@@ -47,6 +47,21 @@ TEST(Settings, NamesAndAddressesOfTheRelease) {
   EXPECT_EQ(s.ArchiveUrl, std::string("http://") + VELANTO_UPDATE_HOST + "/rv/velanto-as.zip");
 }
 
+TEST(Settings, UpdateUrlKeepsTheRelativePaths) {
+  const TUpdateSite site{"https://depot.example:8443/logiciels/velanto/", true, ""};
+  TUpdateSettings s = MakeUpdateSettings("/x/maj", site);
+  EXPECT_EQ(s.VersionPageUrl, "https://depot.example:8443/logiciels/velanto/velanto/update-as.html");
+  EXPECT_EQ(s.ArchiveUrl, "https://depot.example:8443/logiciels/velanto/rv/velanto-as.zip");
+  EXPECT_TRUE(s.Site.FromUpdateUrl);
+}
+
+TEST(Settings, DefaultBuildIsPlainHttpToItsHost) {
+  const TUpdateSite site = BuiltInUpdateSite();
+  EXPECT_FALSE(site.FromUpdateUrl);
+  EXPECT_EQ(site.BaseUrl, std::string("http://") + VELANTO_UPDATE_HOST + "/");
+  EXPECT_EQ(site.RootCertFile, "");
+}
+
 TEST(Settings, DisplayNameDropsOnlyTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"velanto.exe", "velanto"},

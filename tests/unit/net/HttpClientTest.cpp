@@ -283,12 +283,12 @@ TEST(HttpAntiFreeze, ConnectTimesOutPumpingAllTheWhile) {
   EXPECT_LE(pumps, 9);
 }
 
-TEST(HttpClient, RefusesWhatIsNotAPlainHttpUrl) {
+TEST(HttpClient, RefusesWhatIsNotAnHttpUrl) {
   TIdHTTP http;
   TMemoryStream page;
-  for (const char* url :
-       {"ftp://127.0.0.1/", "https://127.0.0.1/", "http://", "http://:80/", "http://127.0.0.1:0/",
-        "http://127.0.0.1:65536/", "http://127.0.0.1:8o/", "http://user@127.0.0.1/", "127.0.0.1/page"}) {
+  for (const char* url : {"ftp://127.0.0.1/", "http://", "http://:80/", "http://127.0.0.1:0/",
+                          "http://127.0.0.1:65536/", "http://127.0.0.1:8o/", "http://user@127.0.0.1/", "127.0.0.1/page",
+                          "https://", "https://:443/", "https://user:secret@127.0.0.1/", "httpss://127.0.0.1/"}) {
     try {
       http.Get(url, page);
       ADD_FAILURE() << url;
