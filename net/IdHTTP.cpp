@@ -4,16 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "net/HttpExchange.h"
 #include "net/ReplyBody.h"
-#include "net/ReplyHead.h"
-#include "net/ReplyReader.h"
-#include "net/Socket.h"
-#include "net/TlsSession.h"
-#include "net/Url.h"
 
 namespace {
 
 constexpr int64_t Unlimited = std::numeric_limits<int64_t>::max();
+
+bool IsRedirect(int Code) { return Code == 301 || Code == 302 || Code == 303 || Code == 307 || Code == 308; }
 
 [[noreturn]] void RaiseTooLong(int64_t MaxSize) {
   throw EIdException("Réponse HTTP trop longue : plus de " + std::to_string(MaxSize) + " octets.");
@@ -51,30 +49,41 @@ private:
 void TIdHTTP::Get(const std::string& URL, TStream& Stream) { Get(URL, Stream, Unlimited); }
 
 void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
-  const TUrl url = ParseUrl(URL);
-  std::string request = "GET " + url.Document + " HTTP/1.1\r\n";
-  request += "Host: " + url.Authority() + "\r\n";
+  const std::unique_ptr<THttpExchange> reply = Open(ParseUrl(URL));
+  const TReplyHead& head = reply->Head;
+  if (head.Code < 200 || head.Code > 299) throw EIdHTTPProtocolException(head.Code, head.StatusLine);
+  ReadInto(reply->Reader, BodyFraming(head), Stream, MaxSize);
+}
+
+std::string TIdHTTP::RequestHead(const TUrl& Url) const {
+  std::string request = "GET " + Url.Document + " HTTP/1.1\r\n";
+  request += "Host: " + Url.Authority() + "\r\n";
   request += "Accept: " + Accept + "\r\n";
   request += "Content-Type: " + ContentType + "\r\n";
   request += "User-Agent: " + UserAgent + "\r\n";
-  const std::string cookie = Cookies.Header(url.Host);
+  const std::string cookie = Cookies.Header(Url.Host);
   if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
-  request += "\r\n";
+  return request + "\r\n";
+}
 
+std::unique_ptr<THttpExchange> TIdHTTP::Open(TUrl Url) {
   ResponseCode = 0;
   ResponseText.clear();
-  TSocket socket(url.Host, url.Port, ConnectTimeout);
-  std::unique_ptr<TTlsSession> tls;
-  if (url.Secure) tls = std::make_unique<TTlsSession>(socket, url.Host, RootCertFile);
-  TConnection& connection = tls ? static_cast<TConnection&>(*tls) : socket;
-  connection.SendAll(request);
-  TReplyReader reader([&connection](char* Buffer, size_t Count) { return connection.Receive(Buffer, Count); });
-  const TReplyHead head = ReadReplyHead(reader);
-  ResponseCode = head.Code;
-  ResponseText = head.StatusLine;
-  for (const std::string& setCookie : head.Values("Set-Cookie")) Cookies.Store(url.Host, setCookie);
-  if (head.Code < 200 || head.Code > 299) throw EIdHTTPProtocolException(head.Code, head.StatusLine);
-  ReadInto(reader, BodyFraming(head), Stream, MaxSize);
+  for (int hops = 0;; ++hops) {
+    auto reply = std::make_unique<THttpExchange>(Url, RequestHead(Url), TConnectOptions{ConnectTimeout, RootCertFile});
+    const TReplyHead& head = reply->Head;
+    ResponseCode = head.Code;
+    ResponseText = head.StatusLine;
+    for (const std::string& setCookie : head.Values("Set-Cookie")) Cookies.Store(Url.Host, setCookie);
+    const std::vector<std::string> location = head.Values("Location");
+    if (!HandleRedirects || !IsRedirect(head.Code) || location.empty()) return reply;
+    if (hops == RedirectMaximum)
+      throw EIdException("Trop de redirections : plus de " + std::to_string(RedirectMaximum) + ".");
+    const TUrl next = ResolveUrl(Url, location.front());
+    if (Url.Secure && !next.Secure)
+      throw EIdException("Redirection refusée de HTTPS vers HTTP : " + location.front().substr(0, 200));
+    Url = next;
+  }
 }
 
 void TIdHTTP::ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize) {

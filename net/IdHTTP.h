@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "net/CookieJar.h"
@@ -11,13 +12,16 @@
 #include "platform/Stream.h"
 
 class TReplyReader;
+class THttpExchange;
 struct TBodyFraming;
+struct TUrl;
 
 enum TWorkMode { wmRead, wmWrite };
 
 // HTTP/1.1 client for http:// and https://host[:port]/path URLs, https in TLS with the server's
-// certificate verified. Redirects are not followed; cookies set by a server are kept for the
-// client's life and sent back to the same host.
+// certificate verified. Redirects are followed only when HandleRedirects is set, and never from
+// https to http; cookies set by a server are kept for the client's life and sent back to the
+// same host.
 class TIdHTTP : public TComponent {
 public:
   explicit TIdHTTP(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
@@ -36,6 +40,8 @@ public:
   // A PEM file of root certificates trusted besides the system's, for test builds; empty in
   // every other build.
   std::string RootCertFile;
+  bool HandleRedirects = false;
+  int RedirectMaximum = 5;  // redirects followed for one request
 
   int ResponseCode = 0;
   std::string ResponseText;  // the last reply's status line
@@ -45,6 +51,9 @@ public:
   std::function<void(TObject* Sender, TWorkMode AWorkMode)> OnWorkEnd;
 
 private:
+  std::string RequestHead(const TUrl& Url) const;
+  // The reply to a GET of Url, after the redirects it may follow; its status may be any.
+  std::unique_ptr<THttpExchange> Open(TUrl Url);
   void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize);
 
   TCookieJar Cookies;

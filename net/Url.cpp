@@ -77,3 +77,20 @@ std::string TUrl::Authority() const {
   const uint16_t usual = Secure ? 443 : 80;
   return Port == usual ? Host : Host + ":" + std::to_string(Port);
 }
+
+TUrl ResolveUrl(const TUrl& Base, const std::string& Reference) {
+  if (StartsWithNoCase(Reference, "http://") || StartsWithNoCase(Reference, "https://")) return ParseUrl(Reference);
+  if (Reference.starts_with("//")) return ParseUrl((Base.Secure ? "https:" : "http:") + Reference);
+  const std::string reference = Reference.substr(0, Reference.find('#'));
+  const size_t colon = reference.find(':');
+  if (colon != std::string::npos && colon < reference.find_first_of("/?")) Reject(Reference);
+  TUrl url = Base;
+  const std::string path = Base.Document.substr(0, Base.Document.find('?'));
+  if (reference.starts_with('/'))
+    url.Document = EncodeDocument(reference);
+  else if (reference.empty() || reference.starts_with('?'))
+    url.Document = path + EncodeDocument(reference);
+  else
+    url.Document = path.substr(0, path.rfind('/') + 1) + EncodeDocument(reference);
+  return url;
+}

@@ -16,3 +16,8 @@ struct TUrl {
 
 // Raises EIdException for anything but an http or https URL with a host.
 TUrl ParseUrl(const std::string& Url);
+
+// Where a redirect's Location leads from Base: an absolute http or https URL, one without its
+// scheme ("//host/path"), a path from the root, or one relative to Base's folder. Raises
+// EIdException for another scheme or a malformed address.
+TUrl ResolveUrl(const TUrl& Base, const std::string& Reference);

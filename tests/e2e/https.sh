@@ -17,8 +17,9 @@ e2e_https_setup() {
   test_ca_make "$E2E_CA" || e2e_fail "cannot make the test CA"
 }
 
-# nginx on E2E_PORT over TLS with the certificate CERT of the test CA, serving the site; more
-# server blocks may follow in EXTRA_SERVERS. Requests go to requests.log as "GET /path".
+# nginx on E2E_PORT over TLS with the certificate CERT of the test CA, serving the site with the
+# locations E2E_NGINX_LOCATIONS; more server blocks may follow in EXTRA_SERVERS. Requests go to
+# requests.log as "GET /path".
 e2e_serve_https() {
   local cert=$1 extra=${2:-}
   : >"$E2E_WORK/requests.log"
@@ -31,6 +32,7 @@ e2e_serve_https() {
         ssl_certificate_key $E2E_CA/$cert.key;
         root $E2E_WORK/site;
         access_log $E2E_WORK/requests.log e2e;
+        ${E2E_NGINX_LOCATIONS:-}
       }
       $extra" >"$E2E_WORK/nginx.out" 2>&1 || { cat "$E2E_WORK/nginx.out"; return 1; }
   disown "$nginx_pid"

@@ -56,6 +56,13 @@ class Handler(BaseHTTPRequestHandler):
             return self.reply(404, b"<html>introuvable</html>")
         if path == "/redirect":
             return self.reply(301, b"", [("Location", "/page/crlf")])
+        if path == "/goto":  # /goto?302&LOCATION: that status, sending the client to LOCATION
+            status, _, location = query.partition("&")
+            return self.reply(int(status), b"", [("Location", unquote(location))])
+        if path == "/hops" and re.fullmatch(r"[0-9]{1,2}", query):  # that many redirects, then a page
+            if int(query) == 0:
+                return self.reply(200, PAGES["/page/crlf"])
+            return self.reply(302, b"", [("Location", "/hops?%d" % (int(query) - 1))])
         if path == "/short":  # announces 1000 bytes, sends 10 and closes
             return self.raw(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n19/06/2024")
         if path == "/chunked":

@@ -387,3 +387,51 @@ TEST(HttpAntiFreeze, OnlyOneExists) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FetchFollowing(const std::string& Path) {
+  TIdHTTP http;
+  http.HandleRedirects = true;
+  return Fetch(http, Path);
+}
+
+TEST(HttpRedirects, FollowedForEveryRedirectStatusAndForm) {
+  REQUIRE_HTTP_TEST_SERVER();
+  const std::string port = std::to_string(THttpTestServer::Port());
+  const std::vector<std::string> paths = {"/goto?301&/page/crlf", "/goto?302&page/crlf",
+                                          "/goto?303&" + THttpTestServer::Url("/page/crlf"),
+                                          "/goto?307&//127.0.0.1:" + port + "/page/crlf", "/goto?308&/page/crlf",
+                                          "/hops?5"};
+  for (const std::string& path : paths) EXPECT_EQ(FetchFollowing(path), CrLfPage) << path;
+}
+
+TEST(HttpRedirects, NotFollowedUnlessAsked) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TIdHTTP http;
+  try {
+    Fetch(http, "/goto?302&/page/crlf");
+    FAIL() << "followed";
+  } catch (const EIdHTTPProtocolException& e) {
+    EXPECT_EQ(e.ErrorCode, 302);
+  }
+}
+
+TEST(HttpRedirects, EndlessOrForeignRedirectsFail) {
+  REQUIRE_HTTP_TEST_SERVER();
+  const std::pair<const char*, const char*> cases[] = {
+      {"/hops?6", "Trop de redirections : plus de 5."},
+      {"/goto?302&ftp://127.0.0.1/page", "Adresse incorrecte : ftp://127.0.0.1/page"},
+      {"/goto?301&mailto:maj@velanto.fr", "Adresse incorrecte : mailto:maj@velanto.fr"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      FetchFollowing(path);
+      ADD_FAILURE() << path;
+    } catch (const EIdException& e) {
+      EXPECT_EQ(e.Message, message) << path;
+    }
+  }
+}
+
+}  // namespace

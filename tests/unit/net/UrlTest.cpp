@@ -34,3 +34,26 @@ TEST(Url, SchemeDecidesTlsAndTheUsualPort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Url, RedirectTargetsResolveAgainstTheirBase) {
+  const TUrl base = ParseUrl("https://depot.example:8443/rv/velanto-as.zip?v=2");
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://cdn.example/objet/123", "https://cdn.example/objet/123"},
+      {"http://autre.example:81/a", "http://autre.example:81/a"},
+      {"//cdn.example/b", "https://cdn.example/b"},
+      {"/velanto/update-as.html", "https://depot.example:8443/velanto/update-as.html"},
+      {"nouvelle.zip", "https://depot.example:8443/rv/nouvelle.zip"},
+      {"?v=3", "https://depot.example:8443/rv/velanto-as.zip?v=3"},
+      {"../x y#ancre", "https://depot.example:8443/rv/../x%20y"},
+  };
+  for (const auto& [reference, expected] : cases) {
+    const TUrl url = ResolveUrl(base, reference);
+    EXPECT_EQ((url.Secure ? "https://" : "http://") + url.Authority() + url.Document, expected) << reference;
+  }
+  for (const char* foreign : {"ftp://depot.example/a", "javascript:alert(1)", "https://", "//"})
+    EXPECT_THROW(ResolveUrl(base, foreign), EIdException) << foreign;
+}
+
+}  // namespace
