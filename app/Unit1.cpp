@@ -125,6 +125,7 @@ void TForm1::FormCreate(TObject*) {
   Settings = MakeUpdateSettings(ExecutablePath);
   IdHTTP1->RootCertFile = Settings.Site.RootCertFile;
   IdHTTP1->HandleRedirects = Settings.Site.FromUpdateUrl;
+  IdHTTP1->UseSystemProxy = Settings.Site.FromUpdateUrl;
   const std::string& name = Settings.TargetDisplayName;
   SetCaption("Mise à jour " + name);
   Label2->SetCaption(Label2->Caption() + name);

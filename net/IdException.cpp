@@ -17,3 +17,7 @@ EIdServerNotVerified::EIdServerNotVerified(const std::string& Host)
 
 EIdTLSFailure::EIdTLSFailure(const std::string& Host, const std::string& Reason)
     : EIdException("Échec de la connexion sécurisée avec " + Host + " : " + Reason, Reason) {}
+
+EIdProxyAuthentication::EIdProxyAuthentication(const std::string& ProxyName, bool CredentialsSent)
+    : EIdException(CredentialsSent ? "Le proxy " + ProxyName + " a refusé l'identifiant et le mot de passe donnés."
+                                   : "Le proxy " + ProxyName + " demande un identifiant et un mot de passe.") {}

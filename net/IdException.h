@@ -54,6 +54,12 @@ public:
   EIdTLSFailure(const std::string& Host, const std::string& Reason);
 };
 
+// The proxy answered 407: it wants credentials, or refused those of the proxy's address.
+class EIdProxyAuthentication : public EIdException {
+public:
+  EIdProxyAuthentication(const std::string& ProxyName, bool CredentialsSent);
+};
+
 // The application is ending: a pending transfer gives up rather than outlive the window.
 class EIdTransferAbandoned : public EIdException {
 public:

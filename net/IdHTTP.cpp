@@ -55,22 +55,21 @@ void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
   ReadInto(reply->Reader, BodyFraming(head), Stream, MaxSize);
 }
 
-std::string TIdHTTP::RequestHead(const TUrl& Url) const {
-  std::string request = "GET " + Url.Document + " HTTP/1.1\r\n";
-  request += "Host: " + Url.Authority() + "\r\n";
-  request += "Accept: " + Accept + "\r\n";
-  request += "Content-Type: " + ContentType + "\r\n";
-  request += "User-Agent: " + UserAgent + "\r\n";
+std::string TIdHTTP::RequestFields(const TUrl& Url) const {
+  std::string fields = "Accept: " + Accept + "\r\n";
+  fields += "Content-Type: " + ContentType + "\r\n";
+  fields += "User-Agent: " + UserAgent + "\r\n";
   const std::string cookie = Cookies.Header(Url.Host);
-  if (!cookie.empty()) request += "Cookie: " + cookie + "\r\n";
-  return request + "\r\n";
+  if (!cookie.empty()) fields += "Cookie: " + cookie + "\r\n";
+  return fields;
 }
 
 std::unique_ptr<THttpExchange> TIdHTTP::Open(TUrl Url) {
   ResponseCode = 0;
   ResponseText.clear();
   for (int hops = 0;; ++hops) {
-    auto reply = std::make_unique<THttpExchange>(Url, RequestHead(Url), TConnectOptions{ConnectTimeout, RootCertFile});
+    const TConnectOptions options{ConnectTimeout, RootCertFile, UseSystemProxy ? SystemProxyFor(Url) : std::nullopt};
+    auto reply = std::make_unique<THttpExchange>(Url, RequestFields(Url), options);
     const TReplyHead& head = reply->Head;
     ResponseCode = head.Code;
     ResponseText = head.StatusLine;

@@ -42,6 +42,8 @@ public:
   std::string RootCertFile;
   bool HandleRedirects = false;
   int RedirectMaximum = 5;  // redirects followed for one request
+  // Goes through the proxy of the user's system settings (SystemProxyFor), where one is set.
+  bool UseSystemProxy = false;
 
   int ResponseCode = 0;
   std::string ResponseText;  // the last reply's status line
@@ -51,7 +53,7 @@ public:
   std::function<void(TObject* Sender, TWorkMode AWorkMode)> OnWorkEnd;
 
 private:
-  std::string RequestHead(const TUrl& Url) const;
+  std::string RequestFields(const TUrl& Url) const;
   // The reply to a GET of Url, after the redirects it may follow; its status may be any.
   std::unique_ptr<THttpExchange> Open(TUrl Url);
   void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize);

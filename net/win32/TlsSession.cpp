@@ -4,6 +4,8 @@
 #include "net/TlsSession.h"
 
 #define SECURITY_WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <wincrypt.h>
 #include <schannel.h>
@@ -22,6 +24,7 @@ namespace {
 
 // SSL_EXTRA_CERT_CHAIN_POLICY_PARA's flag for a chain whose root the caller vouches for.
 constexpr DWORD IgnoreUnknownCa = 0x00000100;
+constexpr DWORD IgnoreNameMismatch = 0x00001000;
 constexpr DWORD ContextRequests = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
                                   ISC_REQ_EXTENDED_ERROR | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM;
 constexpr size_t ReceiveSlice = 16384 + 512;
@@ -76,6 +79,29 @@ bool StoreHolds(HCERTSTORE Store, PCCERT_CONTEXT Certificate) {
   return true;
 }
 
+// For an address literal: whether the certificate names it among its IP addresses (Wine's SSL
+// policy matches names only).
+bool NamesAddress(PCCERT_CONTEXT Certificate, const std::string& Host) {
+  IN_ADDR address{};
+  if (inet_pton(AF_INET, Host.c_str(), &address) != 1) return false;
+  const CERT_EXTENSION* extension = CertFindExtension(szOID_SUBJECT_ALT_NAME2, Certificate->pCertInfo->cExtension,
+                                                      Certificate->pCertInfo->rgExtension);
+  if (!extension) return false;
+  CERT_ALT_NAME_INFO* names = nullptr;
+  DWORD size = 0;
+  if (!CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, extension->Value.pbData, extension->Value.cbData,
+                           CRYPT_DECODE_ALLOC_FLAG, nullptr, &names, &size))
+    return false;
+  bool found = false;
+  for (DWORD i = 0; i < names->cAltEntry && !found; ++i) {
+    const CERT_ALT_NAME_ENTRY& entry = names->rgAltEntry[i];
+    found = entry.dwAltNameChoice == CERT_ALT_NAME_IP_ADDRESS && entry.IPAddress.cbData == sizeof address &&
+            std::memcmp(entry.IPAddress.pbData, &address, sizeof address) == 0;
+  }
+  LocalFree(names);
+  return found;
+}
+
 // The server's certificate chains up to a trusted root and names Host, at this time.
 bool ServerVerifies(PCCERT_CONTEXT Server, const std::string& Host, HCERTSTORE ExtraRoots) {
   CERT_CHAIN_PARA chainPara{};
@@ -84,18 +110,26 @@ bool ServerVerifies(PCCERT_CONTEXT Server, const std::string& Host, HCERTSTORE E
   if (!CertGetCertificateChain(nullptr, Server, nullptr, ExtraRoots ? ExtraRoots : Server->hCertStore, &chainPara, 0,
                                nullptr, &chain))
     return false;
-  // A root of the test build's file counts as trusted; every other check still applies.
+  // The chain's own status decides trust and dates (the SSL policy is not relied on for them:
+  // Wine's passes a chain to an unknown root); a root of the test build's file counts as
+  // trusted. The policy then checks the name.
   DWORD ignored = 0;
-  const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
-  if (ExtraRoots && chain->cChain == 1 && simple->cElement > 0 &&
-      chain->TrustStatus.dwErrorStatus == CERT_TRUST_IS_UNTRUSTED_ROOT &&
+  const DWORD errors = chain->TrustStatus.dwErrorStatus;
+  const CERT_SIMPLE_CHAIN* simple = chain->cChain == 1 ? chain->rgpChain[0] : nullptr;
+  if (errors == CERT_TRUST_IS_UNTRUSTED_ROOT && ExtraRoots && simple && simple->cElement > 0 &&
       StoreHolds(ExtraRoots, simple->rgpElement[simple->cElement - 1]->pCertContext))
     ignored = IgnoreUnknownCa;
+  else if (errors != CERT_TRUST_NO_ERROR) {
+    CertFreeCertificateChain(chain);
+    return false;
+  }
   std::wstring name = Wide(Host);
   SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
   ssl.cbSize = sizeof ssl;
   ssl.dwAuthType = AUTHTYPE_SERVER;
-  ssl.fdwChecks = ignored;
+  // An address the certificate names among its addresses needs no name check.
+  const bool address = NamesAddress(Server, Host);
+  ssl.fdwChecks = ignored | (address ? IgnoreNameMismatch : 0);
   ssl.pwszServerName = name.data();
   CERT_CHAIN_POLICY_PARA policyPara{};
   policyPara.cbSize = sizeof policyPara;
