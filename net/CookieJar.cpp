@@ -4,18 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/FieldText.h"
+
 namespace {
-
-std::string Lower(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Text;
-}
-
-std::string Trim(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 // Splits "name=value" at its first "="; a part without "=" is all name.
 std::pair<std::string, std::string> SplitPair(const std::string& Part) {

@@ -4,20 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/FieldText.h"
 #include "net/IdException.h"
 
 namespace {
-
-std::string Lower(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return Text;
-}
-
-std::string Trim(const std::string& Text) {
-  const size_t first = Text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
 
 [[noreturn]] void Reject(const std::string& Text) { throw EIdException("Adresse de proxy incorrecte : " + Text); }
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "net/Proxy.h"
 
@@ -35,15 +36,23 @@ struct TOwnedText {
   }
 };
 
-// The entry of a proxy list ("host:port", or "http=host:port;https=host:port") for the scheme.
-std::string EntryFor(const std::string& List, bool Secure) {
-  std::string any;
+// The entries of a proxy or bypass list, separated by ";" or blanks.
+std::vector<std::string> ListEntries(const std::string& List) {
+  std::vector<std::string> entries;
   size_t start = 0;
   while (start < List.size()) {
     size_t end = List.find_first_of("; ", start);
     if (end == std::string::npos) end = List.size();
-    const std::string entry = List.substr(start, end - start);
+    if (end > start) entries.push_back(List.substr(start, end - start));
     start = end + 1;
+  }
+  return entries;
+}
+
+// The entry of a proxy list ("host:port", or "http=host:port;https=host:port") for the scheme.
+std::string EntryFor(const std::string& List, bool Secure) {
+  std::string any;
+  for (const std::string& entry : ListEntries(List)) {
     const size_t equal = entry.find('=');
     if (equal == std::string::npos) {
       if (any.empty()) any = entry;
@@ -66,15 +75,9 @@ bool WildcardMatches(const char* Pattern, const char* Text) {
 // Whether the bypass list ("<local>" for names without a dot, names with "*" wildcards,
 // separated by ";" or blanks) leaves Host out.
 bool Bypassed(const std::string& Bypass, const std::string& Host) {
-  size_t start = 0;
-  while (start < Bypass.size()) {
-    size_t end = Bypass.find_first_of("; ", start);
-    if (end == std::string::npos) end = Bypass.size();
-    const std::string entry = Bypass.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& entry : ListEntries(Bypass))
     if (entry == "<local>" ? Host.find('.') == std::string::npos : WildcardMatches(entry.c_str(), Host.c_str()))
       return true;
-  }
   return false;
 }
 
