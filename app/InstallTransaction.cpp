@@ -36,14 +36,33 @@ bool Delete(const std::string& Path) {
   return DeleteFile(Path);
 }
 
-// Removes Folder and all it holds, as far as it can.
+std::string WithoutTrailingDelimiter(std::string Path) {
+  while (Path.size() > 1 && Path.back() == PathDelim) Path.pop_back();
+  return Path;
+}
+
+// Every folder from below Root down to the entry at RelativePath is a plain folder: no link or
+// junction on the way leads a move or a deletion out of the installation.
+bool ReachedWithoutLinks(const std::string& Root, const std::string& RelativePath) {
+  for (size_t at = RelativePath.find(PathDelim); at != std::string::npos; at = RelativePath.find(PathDelim, at + 1))
+    if (IsSymbolicLink(Root + RelativePath.substr(0, at))) return false;
+  return !IsSymbolicLink(WithoutTrailingDelimiter(Root));
+}
+
+// Removes Folder and all it holds, as far as it can; a link planted in its place goes as a link.
 void RemoveTree(const std::string& Folder) {
+  if (IsSymbolicLink(WithoutTrailingDelimiter(Folder))) {
+    RemoveLink(WithoutTrailingDelimiter(Folder));
+    return;
+  }
   if (!DirectoryExists(Folder)) return;
   std::vector<TTreeEntry> entries;
   ListFolderTree(Folder, entries);
   const std::string root = IncludeTrailingPathDelimiter(Folder);
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-    entry->IsFolder ? RemoveFolder(root + entry->RelativePath) : Delete(root + entry->RelativePath);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    const std::string path = root + entry->RelativePath;
+    entry->IsFolder ? RemoveFolder(path) : IsSymbolicLink(path) ? RemoveLink(path) : Delete(path);
+  }
   RemoveFolder(Folder);
 }
 
@@ -99,13 +118,20 @@ std::string StagingFolderOf(const std::string& InstallationFolder) {
   return IncludeTrailingPathDelimiter(InstallationFolder) + StagingName + PathDelim;
 }
 
-TInstallTransaction::TInstallTransaction(const std::string& InstallationFolder)
+std::string SetAsidePathOf(const std::string& InstallationFolder, const std::string& RelativePath) {
+  return IncludeTrailingPathDelimiter(InstallationFolder) + AsideName + PathDelim + RelativePath;
+}
+
+TInstallTransaction::TInstallTransaction(const std::string& InstallationFolder, const std::string& AOwnImage)
     : Installation(IncludeTrailingPathDelimiter(InstallationFolder)),
       Staging(StagingFolderOf(InstallationFolder)),
       Aside(Installation + AsideName + PathDelim),
-      JournalPath(Installation + JournalName) {}
+      JournalPath(Installation + JournalName),
+      OwnImage(AOwnImage) {}
 
+// Set-aside files that a journal still needs are never swept away with the leftovers.
 bool TInstallTransaction::BeginStaging() {
+  if (Exists(JournalPath)) return false;
   RemoveLeftovers();
   return ForceDirectories(Staging);
 }
@@ -144,6 +170,7 @@ bool TInstallTransaction::Prepare() {
   for (const TTreeEntry& entry : staged) {
     if (IsTransactionName(entry.RelativePath)) return false;
     const std::string installed = Installation + entry.RelativePath;
+    if (!ReachedWithoutLinks(Installation, entry.RelativePath)) return false;
     if (entry.IsFolder) {
       if (!DirectoryExists(installed)) Journal.NewFolders.push_back(entry.RelativePath);
       continue;
@@ -167,22 +194,37 @@ bool TInstallTransaction::MarkJournal(TJournalState State) {
   return true;
 }
 
+bool TInstallTransaction::Fail(const std::string& Path) {
+  CommitFailure = {Path, LastFileErrorText()};
+  return false;
+}
+
+// The updater's own image is held for as long as it runs, yet a running image can be renamed: it
+// is set aside like any file, and the start after this one removes it with the other leftovers.
+bool TInstallTransaction::IsOwnImage(const std::string& Path) const {
+  const std::optional<uint64_t> identity = FileIdentity(Path);
+  return identity && identity == FileIdentity(OwnImage);
+}
+
 bool TInstallTransaction::MoveIn(const TJournalFile& File) {
   const std::string installed = Installation + File.RelativePath;
   if (File.ReplacesOld && Exists(installed) &&
-      !(ReleasedWithin(installed, 3000) && MoveCreatingFolder(installed, Aside + File.RelativePath)))
-    return false;
-  return MoveCreatingFolder(Staging + File.RelativePath, installed);
+      !((IsOwnImage(installed) || ReleasedWithin(installed, 3000)) &&
+        MoveCreatingFolder(installed, Aside + File.RelativePath)))
+    return Fail(installed);
+  return MoveCreatingFolder(Staging + File.RelativePath, installed) || Fail(installed);
 }
 
 TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
   Unrestored.clear();
+  CommitFailure = {};
   if (!Prepare()) {
     RollBack();
     return TCommitOutcome::RolledBack;
   }
   for (const std::string& folder : Journal.NewFolders)
     if (!ForceDirectories(Installation + folder)) {
+      Fail(Installation + folder);
       RollBack();
       return TCommitOutcome::RolledBack;
     }
@@ -212,16 +254,17 @@ void TInstallTransaction::RollBack() {
   // A committed journal tells the next start to keep the new files and drop the old ones: it must
   // say otherwise before the first old file goes back.
   if (Journal.State == TJournalState::Committed && !MarkJournal(TJournalState::RollingBack)) {
-    Unrestored.push_back(JournalPath);
+    Unrestored.push_back({JournalPath, LastFileErrorText()});
     return;
   }
   for (auto file = Journal.Files.rbegin(); file != Journal.Files.rend(); ++file) {
     const std::string installed = Installation + file->RelativePath;
     const std::string setAside = Aside + file->RelativePath;
     if (file->ReplacesOld && Exists(setAside)) {
-      if (!DurableRename(setAside, installed)) Unrestored.push_back(installed);
-    } else if (!file->ReplacesOld && Exists(installed) && !Exists(Staging + file->RelativePath)) {
-      if (!Delete(installed)) Unrestored.push_back(installed);
+      if (!DurableRename(setAside, installed)) Unrestored.push_back({installed, LastFileErrorText()});
+    } else if (!file->ReplacesOld && IsWhole(installed, *file) && !IsSymbolicLink(installed) &&
+               !Exists(Staging + file->RelativePath)) {  // only the new file this install put there
+      if (!Delete(installed)) Unrestored.push_back({installed, LastFileErrorText()});
     }
   }
   for (auto folder = Journal.NewFolders.rbegin(); folder != Journal.NewFolders.rend(); ++folder)
@@ -269,25 +312,38 @@ void TInstallTransaction::RemoveLeftovers() {
   FlushFolder(Installation);
 }
 
-std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder) {
-  TInstallTransaction install(InstallationFolder);
+// Every path of the journal must reach plain folders and files of the installation.
+bool TInstallTransaction::JournalStaysInside() const {
+  for (const std::string& folder : Journal.NewFolders)
+    if (!ReachedWithoutLinks(Installation, folder)) return false;
+  for (const TJournalFile& file : Journal.Files)
+    for (const std::string& base : {Installation, Staging, Aside})
+      if (!ReachedWithoutLinks(base, file.RelativePath)) return false;
+  return true;
+}
+
+TInstallTransaction::TRecoveryOutcome TInstallTransaction::Recover() {
+  Unrestored.clear();
+  // The updater's own paths are never links: one planted there goes, as a link.
+  for (const std::string& own : {JournalPath, WithoutTrailingDelimiter(Staging), WithoutTrailingDelimiter(Aside)})
+    if (IsSymbolicLink(own)) RemoveLink(own);
   std::optional<TJournal> journal;
   try {
-    journal = ReadJournal(install.JournalPath);
-  } catch (const EJournalUnreadable&) {
-    return {install.JournalPath};
+    journal = ReadJournal(JournalPath);
+    if (journal) Journal = *journal;
+    if (journal && !JournalStaysInside()) throw EJournalUnreadable();
+  } catch (const EJournalUnreadable& failure) {
+    Unrestored.push_back({JournalPath, failure.Message});
+    return TRecoveryOutcome::Unfinished;
   }
   if (!journal) {
-    install.RemoveLeftovers();
-    return {};
+    const bool cutShort = Exists(Staging);  // set-aside files alone are what a finish could not remove
+    RemoveLeftovers();
+    return cutShort ? TRecoveryOutcome::Undone : TRecoveryOutcome::NoneUnderWay;
   }
-  install.Journal = *journal;
-  const TJournalState state = install.Journal.State;
-  if (state == TJournalState::Committed ||
-      (state == TJournalState::Prepared && install.AllStagedAndWhole() && install.RollForward())) {
-    install.Finish();
-    return {};
-  }
-  install.RollBack();
-  return install.Unrestored;
+  if (Journal.State == TJournalState::Committed ||
+      (Journal.State == TJournalState::Prepared && AllStagedAndWhole() && RollForward()))
+    return TRecoveryOutcome::Committed;
+  RollBack();
+  return Unrestored.empty() ? TRecoveryOutcome::Undone : TRecoveryOutcome::Unfinished;
 }

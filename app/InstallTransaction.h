@@ -5,13 +5,34 @@
 #include <vector>
 
 #include "app/Journal.h"
+#include "platform/Files.h"
 
 // The pieces of an install, all inside the installation folder so that every move is a
 // rename on one volume: the staging folder the release is extracted into, the folder the
 // replaced files are set aside in, and the journal.
+//
+// | on disk                                | what the next start does                              |
+// |----------------------------------------|-------------------------------------------------------|
+// | no journal, maj.staging being filled   | removes staging: the old installation stays           |
+// | journal "prepared", files moving in    | all new files staged or in place and whole: moves the |
+// |                                        | rest in and marks "committed"; else puts old back     |
+// | journal "committed"                    | starts the new velanto and watches it: keeps it, or   |
+// |                                        | rolls back                                            |
+// | journal "rolling-back"                 | puts every set-aside file back; only that ends it     |
+// | journal removed: THE POINT OF NO RETURN| removes what is left in staging and set-aside         |
+//
+// One recovery rule: while a journal exists, no file it needs is deleted and nothing else is
+// done in the installation before the journal has been settled.
+struct TUnrestoredFile {
+  std::string Path;
+  std::string Reason;  // the system's own text
+  bool operator==(const TUnrestoredFile& Other) const { return Path == Other.Path && Reason == Other.Reason; }
+};
+
 class TInstallTransaction {
 public:
-  explicit TInstallTransaction(const std::string& InstallationFolder);
+  // OwnImage is the running updater's executable, which a release may replace too.
+  explicit TInstallTransaction(const std::string& InstallationFolder, const std::string& OwnImage = ExecutablePath());
 
   // An empty staging folder, ready to extract into; false when it cannot be made.
   bool BeginStaging();
@@ -33,13 +54,21 @@ public:
   // Nothing was committed: the staging folder goes.
   void Discard();
 
-  // Files that a roll-back could not put back; while there are any, the journal stays so that
-  // the next start tries again.
-  std::vector<std::string> Unrestored;
+  // Files that a roll-back could not put back; while there are any, the journal and what was
+  // set aside stay so that the next start or click tries again.
+  std::vector<TUnrestoredFile> Unrestored;
+  // The file whose move made the commit roll back, and why.
+  TUnrestoredFile CommitFailure;
+
+  // What a start (or a click) found of an earlier install: none under way; one that was undone
+  // (the old installation is back); one committed, whose new velanto must now be started and
+  // watched before Finish or RollBack; or one whose roll-back still cannot end (Unrestored says
+  // why, or names the journal when it cannot be read).
+  enum class TRecoveryOutcome { NoneUnderWay, Undone, Committed, Unfinished };
+  TRecoveryOutcome Recover();
 
 private:
-  friend std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder);
-  std::string Installation, Staging, Aside, JournalPath;
+  std::string Installation, Staging, Aside, JournalPath, OwnImage;
   TJournal Journal;
   struct TStandIn {
     std::string Path;
@@ -48,9 +77,12 @@ private:
   std::vector<TStandIn> StandIns;
 
   bool Prepare();
+  bool JournalStaysInside() const;
   bool MarkJournal(TJournalState State);
   void DropStandInsLeft();
+  bool IsOwnImage(const std::string& Path) const;
   bool MoveIn(const TJournalFile& File);
+  bool Fail(const std::string& Path);
   bool AllStagedAndWhole() const;
   bool RollForward();
   void FlushTouchedFolders() const;
@@ -60,8 +92,5 @@ private:
 // Where the release is extracted before the commit, inside InstallationFolder.
 std::string StagingFolderOf(const std::string& InstallationFolder);
 
-// Run at start, before the window shows: an install cut short (crash, power cut, kill) is
-// finished when every new file is staged and whole, and undone otherwise; with no journal,
-// leftovers of an earlier install go. Returns the files that could not be put back (or the
-// journal itself when it cannot be read); empty when all went well.
-std::vector<std::string> RecoverInterruptedInstall(const std::string& InstallationFolder);
+// Where a replaced file of the installation is set aside during an install.
+std::string SetAsidePathOf(const std::string& InstallationFolder, const std::string& RelativePath);

@@ -104,6 +104,7 @@ std::string JournalScratchPath(const std::string& Path) { return Path + ".new"; 
 
 bool WriteJournal(const std::string& Path, const TJournal& Journal) {
   const std::string scratch = JournalScratchPath(Path);
+  DeleteFile(scratch);  // a link planted there would have the journal written where it points
   {
     std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
     out << Text(Journal);

@@ -7,7 +7,6 @@
 
 #include "app/ExtractionQuestions.h"
 #include "app/InstallTransaction.h"
-#include "app/KillProcessByName.h"
 #include "app/ReleaseSignature.h"
 #include "app/Settings.h"
 #include "archive/Xanarc.h"
@@ -15,6 +14,7 @@
 #include "net/IdHTTP.h"
 #include "platform/DateTime.h"
 #include "platform/FolderLock.h"
+#include "platform/Processes.h"
 #include "platform/Stream.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ComCtrls.h"
@@ -83,8 +83,12 @@ private:
   void CreateControls();
   void RecoverInterruptedUpdate();
   void GiveWayToTheOtherUpdater();
+  bool FinishEarlierInstall();
+  void StopTarget();
   bool StageRelease(TInstallTransaction& Install);
-  bool TargetKeepsRunning();
+  bool TargetKeepsRunning(TStartedProgram& Target);
+  bool KeepIfTargetStarts(TInstallTransaction& Install);
   void ReportNothingChanged();
-  void ReportUnrestored(const std::vector<std::string>& Files);
+  void ReportUnrestored(const std::vector<TUnrestoredFile>& Files);
+  void ReportInstalled();
 };

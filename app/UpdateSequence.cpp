@@ -14,6 +14,9 @@
 namespace {
 
 constexpr unsigned StepPauseMs = 300;
+// How long a restarted velanto is watched: dying of a signal or an unhandled exception, or
+// ending with a status other than 0, within it rolls the install back.
+constexpr unsigned TargetWatchMs = 5000;
 
 std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   try {
@@ -58,6 +61,7 @@ TFetchOutcome FetchRelease(TIdHTTP& Http, const TUpdateSettings& Settings, const
 void TForm1::BitBtn1Click(TObject*) {
   const std::string& name = Settings.TargetDisplayName;
   BitBtn1->SetEnabled(false);
+  if (!FinishEarlierInstall()) return;
   if (!FileExists(Settings.TargetPath())) {
     Label1->SetCaption(MissingTargetText(Settings));
     return;
@@ -88,41 +92,99 @@ void TForm1::BitBtn1Click(TObject*) {
       return;
   }
 
-  KillProcessByName(Settings.TargetExeName);
+  StopTarget();
   Label1->SetCaption("Installation de la mise à jour " + name + ".");
   SleepMs(StepPauseMs);
   TInstallTransaction install(Settings.UpdaterFolder);
   if (!StageRelease(install) || install.Commit() != TInstallTransaction::TCommitOutcome::Committed) {
-    ReportUnrestored(install.Unrestored);
-    ShellOpen(Settings.TargetPath());
     DeleteFile(Settings.ArchivePath);
+    if (!install.Unrestored.empty()) {
+      ReportUnrestored(install.Unrestored);
+      return;
+    }
+    if (!install.CommitFailure.Path.empty())
+      Dialogs().ShowMessage("Le fichier \"" + install.CommitFailure.Path + "\" n'a pas pu être remplacé. " +
+                            install.CommitFailure.Reason);
+    ShellOpen(Settings.TargetPath());
     ReportNothingChanged();
     return;
   }
   Label1->SetCaption("Mise à jour de " + name + " terminée.");
   SleepMs(StepPauseMs);
-  ShellOpen(Settings.TargetPath());
-  if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
-  if (!TargetKeepsRunning()) {
-    install.RollBack();
-    ReportUnrestored(install.Unrestored);
-    ShellOpen(Settings.TargetPath());
-    BitBtn1->SetEnabled(true);
-    Dialogs().ShowMessage("La nouvelle version de " + name + " n'a pas démarré.\rL'ancienne version a été rétablie.");
-    Close();
-    return;
-  }
-  install.Finish();
-  BitBtn1->SetEnabled(true);
-  Dialogs().ShowMessage("La mise à jour de " + name + " est terminée et installée." + "\r" + "\n" + name +
-                        " à été redémarré automatiquement.");
+  if (KeepIfTargetStarts(install))
+    ReportInstalled();
+  else if (!install.Unrestored.empty())
+    return;  // the window stays, to try the roll-back again
   Close();
+}
+
+// Before anything else, an install that an earlier run left under way is settled; false (with
+// the files named) while its roll-back still cannot end.
+bool TForm1::FinishEarlierInstall() {
+  TInstallTransaction install(Settings.UpdaterFolder);
+  switch (install.Recover()) {
+    case TInstallTransaction::TRecoveryOutcome::NoneUnderWay:
+      return true;
+    case TInstallTransaction::TRecoveryOutcome::Undone:
+      if (ProcessesRunning(Settings.TargetPath()).empty()) ShellOpen(Settings.TargetPath());
+      return true;
+    case TInstallTransaction::TRecoveryOutcome::Committed:
+      if (!ProcessesRunning(Settings.TargetPath()).empty()) {
+        install.Finish();
+        return true;
+      }
+      return KeepIfTargetStarts(install) || install.Unrestored.empty();
+    case TInstallTransaction::TRecoveryOutcome::Unfinished:
+      break;
+  }
+  ReportUnrestored(install.Unrestored);
+  return false;
+}
+
+// Every instance of the installation's velanto, one still running from a set-aside file too.
+void TForm1::StopTarget() {
+  TerminateProcessesRunning(Settings.TargetPath());
+  TerminateProcessesRunning(SetAsidePathOf(Settings.UpdaterFolder, Settings.TargetExeName));
+}
+
+// The new velanto is started and watched: the install is kept when it runs on (or ends well),
+// otherwise the old files go back and the old velanto is started; false then.
+bool TForm1::KeepIfTargetStarts(TInstallTransaction& Install) {
+  TStartedProgram target = ShellOpen(Settings.TargetPath());
+  if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
+  const bool runs = TargetKeepsRunning(target);
+  BitBtn1->SetEnabled(true);
+  if (runs) {
+    Install.Finish();
+    return true;
+  }
+  Install.RollBack();
+  const std::string failed = "La nouvelle version de " + Settings.TargetDisplayName + " n'a pas démarré.";
+  if (!Install.Unrestored.empty()) {
+    Dialogs().ShowMessage(failed);
+    ReportUnrestored(Install.Unrestored);
+    return false;
+  }
+  ShellOpen(Settings.TargetPath());
+  Dialogs().ShowMessage(failed + "\rL'ancienne version a été rétablie.");
+  return false;
+}
+
+void TForm1::ReportInstalled() {
+  const std::string& name = Settings.TargetDisplayName;
+  std::string text = "La mise à jour de " + name + " est terminée et installée." + "\r" + "\n" + name +
+                     " à été redémarré automatiquement.";
+  if (!ExtractionQuestions.Ignored.empty()) {
+    text += "\r\nCes fichiers n'ont pas été mis à jour :";
+    for (const std::string& item : ExtractionQuestions.Ignored) text += "\r\n" + item;
+  }
+  Dialogs().ShowMessage(text);
 }
 
 // Extracts the release into the staging folder; false when the user ended it (Abort, or the
 // window closed). A failure of the component itself goes on up, with nothing changed.
 bool TForm1::StageRelease(TInstallTransaction& Install) {
-  ExtractionQuestions.Aborted = false;
+  ExtractionQuestions.Begin();
   if (!Install.BeginStaging()) return false;
   Staging = &Install;
   try {
@@ -139,15 +201,16 @@ bool TForm1::StageRelease(TInstallTransaction& Install) {
   return false;
 }
 
-// The new program must be seen running for the whole watch, the window staying responsive.
-bool TForm1::TargetKeepsRunning() {
-  constexpr unsigned WatchMs = 5000, PollMs = 50;
-  for (unsigned watched = 0; watched < WatchMs; watched += PollMs) {
-    if (!ProcessByNameRuns(Settings.TargetExeName)) return false;
+// The program started must not fail within the watch, the window staying responsive.
+bool TForm1::TargetKeepsRunning(TStartedProgram& Target) {
+  constexpr unsigned PollMs = 50;
+  for (unsigned watched = 0; watched < TargetWatchMs; watched += PollMs) {
+    const TStartedProgram::TState state = Target.State();
+    if (state != TStartedProgram::psRunning) return state == TStartedProgram::psEndedWell;
     Application->ProcessMessages();
     SleepMs(PollMs);
   }
-  return ProcessByNameRuns(Settings.TargetExeName);
+  return Target.State() != TStartedProgram::psFailed;
 }
 
 void TForm1::ReportNothingChanged() {
@@ -156,17 +219,21 @@ void TForm1::ReportNothingChanged() {
   BitBtn1->SetEnabled(true);
 }
 
-void TForm1::ReportUnrestored(const std::vector<std::string>& Files) {
+// The install stays unfinished: the window says so, and the next click tries again first.
+void TForm1::ReportUnrestored(const std::vector<TUnrestoredFile>& Files) {
   if (Files.empty()) return;
   std::string list;
-  for (const std::string& file : Files) list += "\r\n" + file;
+  for (const TUnrestoredFile& file : Files) list += "\r\n" + file.Path + " : " + file.Reason;
   Dialogs().ShowMessage("Ces fichiers de " + Settings.TargetDisplayName + " n'ont pas pu être rétablis :" + list);
+  Label1->SetCaption("La mise à jour de " + Settings.TargetDisplayName +
+                     " n'a pas pu être annulée.\rCliquez sur \"Mise à jour\" pour réessayer.");
+  BitBtn1->SetEnabled(true);
 }
 
 // An install cut short in an earlier run is finished or undone before anything else; an
 // archive left by it is stale, since every update downloads its own.
 void TForm1::RecoverInterruptedUpdate() {
-  ReportUnrestored(RecoverInterruptedInstall(Settings.UpdaterFolder));
+  FinishEarlierInstall();
   if (FileExists(Settings.ArchivePath)) DeleteFile(Settings.ArchivePath);
 }
 
@@ -185,6 +252,7 @@ void TForm1::Xanarc1FileProgress(TObject*, const std::string& FileName, double P
                                  TXAProgressPhase ProgressPhase, bool&) {
   ProgressBar->SetRange(0, 100);
   ProgressBar->SetPosition(static_cast<int64_t>(Progress));
+  if (ProgressPhase == ppStart) ExtractionQuestions.CurrentItem = FileName;
   if (!Staging) return;
   if (ProgressPhase == ppStart) Staging->StandInFor(FileName);
   if (ProgressPhase == ppEnd) BeginFlushFile(Staging->StagingFolder() + FileName);

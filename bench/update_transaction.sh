@@ -16,8 +16,6 @@ source "$src/tests/e2e/lib.sh"
 E2E_FLAVOUR=native
 E2E_BUILD=$build
 e2e_begin
-exec 8>/tmp/velanto-e2e-native-targets.lock
-flock 8
 e2e_display
 
 E2E_SOURCE=$base_source e2e_build_updater "$build/bench-base-updater" >&2

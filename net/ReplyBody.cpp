@@ -24,7 +24,10 @@ int64_t ParseLength(const std::string& Text) {
   return std::stoll(Text);
 }
 
-// A line of the chunk framing; a connection closed inside it ends the body.
+// The server closed before the whole body had come: what arrived is not the resource.
+[[noreturn]] void FailCutShort() { throw EIdException("Connexion fermée avant la fin de la réponse."); }
+
+// A line of the chunk framing; false when the connection closed before or inside it.
 bool ReadFramingLine(TReplyReader& Reader, std::string& Line) {
   try {
     return Reader.ReadLine(Line, MaxChunkLineLength);
@@ -66,13 +69,13 @@ bool CopyBytes(TReplyReader& Reader, int64_t Count, const std::function<void(con
 void ReadChunks(TReplyReader& Reader, const std::function<void(const char*, size_t)>& Sink) {
   std::string line;
   for (;;) {
-    if (!ReadFramingLine(Reader, line)) return;
+    if (!ReadFramingLine(Reader, line)) FailCutShort();
     const int64_t size = ParseChunkSize(line);
     if (size == 0) break;
-    if (!CopyBytes(Reader, size, Sink) || !ReadFramingLine(Reader, line)) return;
+    if (!CopyBytes(Reader, size, Sink) || !ReadFramingLine(Reader, line)) FailCutShort();
   }
   // Trailer fields up to the blank line, no more of them than a head may have: an endless
-  // trailer would hold the transfer for ever.
+  // trailer would hold the transfer for ever. The body is whole by now, so a close here is no loss.
   for (size_t fields = 0; ReadFramingLine(Reader, line) && !line.empty(); ++fields)
     if (fields == MaxTrailerFields) throw EIdException("En-tête de réponse HTTP trop long.");
 }
@@ -98,7 +101,7 @@ TBodyFraming BodyFraming(const TReplyHead& Head) {
 void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing, const std::function<void(const char*, size_t)>& Sink) {
   switch (Framing.Kind) {
     case TBodyFraming::bkLength:
-      CopyBytes(Reader, Framing.Length, Sink);
+      if (!CopyBytes(Reader, Framing.Length, Sink)) FailCutShort();
       return;
     case TBodyFraming::bkChunked:
       ReadChunks(Reader, Sink);

@@ -17,5 +17,6 @@ struct TBodyFraming {
 // Raises EIdException for a Content-Length that is not a number.
 TBodyFraming BodyFraming(const TReplyHead& Head);
 
-// Hands the body to Sink piece by piece. A connection closed early ends the body without failure.
+// Hands the body to Sink piece by piece. A connection closed before an announced length or the
+// last chunk raises EIdException: a body cut short is never taken for the whole.
 void ReadBody(TReplyReader& Reader, const TBodyFraming& Framing, const std::function<void(const char*, size_t)>& Sink);

@@ -33,6 +33,8 @@ uint32_t EntryGetAttr(const std::string& Path);
 // of Attr are a Unix mode whose permission bits are applied (items made on Unix).
 bool FileSetAttr(const std::string& Path, uint32_t Attr, bool UnixMode = false);
 bool DeleteFile(const std::string& Path);
+// The system's text for why the last file call of this thread that failed did so.
+std::string LastFileErrorText();
 // A new, empty file that only its owner may open (POSIX); false when the name is taken.
 bool CreateOwnerOnlyFile(const std::string& Path);
 // Gives Dest the permission bits of Source, writable by its owner (POSIX); Windows has none.
@@ -46,6 +48,8 @@ enum class TLinkMade { Made, NotSupported, Refused };
 // the system's where it refused. NotSupported where links need a privilege the process lacks.
 TLinkMade MakeSymbolicLink(const std::string& Path, const std::string& Target, std::string& Reason);
 bool RemoveFolder(const std::string& Path);  // an empty folder only
+// Removes the symbolic link or junction at Path itself, never what it points at.
+bool RemoveLink(const std::string& Path);
 
 // What a transaction on the installation needs: a rename that survives a power cut once the
 // folders are flushed, and the flushes themselves.

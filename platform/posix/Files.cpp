@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/posix/AttributeModes.h"
 #include "platform/posix/LocalDosTime.h"
+#include "platform/posix/SystemError.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ bool ForceDirectories(const std::string& Path) {
 }
 
 bool RemoveFolder(const std::string& Path) { return rmdir(Path.c_str()) == 0; }
+
+bool RemoveLink(const std::string& Path) { return unlink(Path.c_str()) == 0; }
 
 bool DurableRename(const std::string& Source, const std::string& Dest) { return RenameFileReplace(Source, Dest); }
 
@@ -212,3 +215,5 @@ bool IsRemovableDrive(const std::string& Path) {
   // A partition's flag is held by the whole disk, its parent in sysfs.
   return ReadsOne(device + "/removable") || ReadsOne(device + "/../removable");
 }
+
+std::string LastFileErrorText() { return SystemErrorMessage(errno); }

@@ -1,16 +1,18 @@
-// Listing, ending and starting processes on POSIX through /proc and posix_spawn.
+// Finding, ending, starting and watching processes on POSIX through /proc, pidfds and posix_spawn.
 #include "platform/Processes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 extern char** environ;
 
@@ -25,63 +27,114 @@ bool ParseProcessId(const char* Text, uint32_t& Id) {
   return true;
 }
 
-// The kernel marks the link of a program whose file was replaced; the program keeps its name.
-std::string WithoutDeletedMark(std::string Target) {
+// The program file at a path: its identity, and its path with the folders resolved, which is how
+// the kernel names it in /proc.
+struct TProgramFile {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string ResolvedPath;
+};
+
+TProgramFile ProgramFileAt(const std::string& Path) {
+  TProgramFile program;
+  struct stat info;
+  if (stat(Path.c_str(), &info) == 0) {
+    program.Exists = true;
+    program.Device = info.st_dev;
+    program.Inode = info.st_ino;
+  }
+  const std::string::size_type slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : Path.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved))
+    program.ResolvedPath = std::string(resolved) + (resolved[1] ? "/" : "") + Path.substr(slash + 1);
+  return program;
+}
+
+// The kernel marks the link of a program whose file was replaced or removed: that file was the
+// one at the path, so the program is still the installation's.
+bool RanTheRemovedFile(const std::string& ExeLink, const TProgramFile& Program) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink(ExeLink.c_str(), target, sizeof target);
   const std::string mark = " (deleted)";
-  if (Target.size() > mark.size() && Target.compare(Target.size() - mark.size(), mark.size(), mark) == 0)
-    Target.resize(Target.size() - mark.size());
-  return Target;
+  if (length <= 0 || Program.ResolvedPath.empty()) return false;
+  return std::string(target, static_cast<size_t>(length)) == Program.ResolvedPath + mark;
 }
 
-std::string BaseName(const std::string& Path) {
-  std::string::size_type slash = Path.rfind('/');
-  return slash == std::string::npos ? Path : Path.substr(slash + 1);
+// A process that has ended has no program left to look at, whether collected or not.
+bool Runs(uint32_t Id, const TProgramFile& Program) {
+  const std::string exe = "/proc/" + std::to_string(Id) + "/exe";
+  struct stat info;
+  if (stat(exe.c_str(), &info) != 0) return false;
+  if (Program.Exists && info.st_dev == Program.Device && info.st_ino == Program.Inode) return true;
+  return RanTheRemovedFile(exe, Program);
 }
 
-// An ended process keeps its entry, and its name, until its parent collects it; one that has
-// vanished meanwhile has no entry left to read.
-bool HasEnded(const std::string& Dir) {
-  std::ifstream in(Dir + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t nameEnd = stat.rfind(") ");
-  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return true;
-  const char state = stat[nameEnd + 2];
-  return state == 'Z' || state == 'X';
-}
-
-std::string ExecutableName(const std::string& Dir) {
-  char target[4096];
-  ssize_t length = readlink((Dir + "/exe").c_str(), target, sizeof target);
-  if (length > 0) return BaseName(WithoutDeletedMark(std::string(target, static_cast<size_t>(length))));
-  std::string comm;
-  std::ifstream in(Dir + "/comm");
-  std::getline(in, comm);
-  return comm;
-}
-
-}  // namespace
-
-bool TakeProcessSnapshot(std::vector<TProcessEntry>& Entries) {
-  Entries.clear();
-  DIR* proc = opendir("/proc");
-  if (!proc) return false;
+std::vector<uint32_t> ProcessIds() {
   std::vector<uint32_t> ids;
+  DIR* proc = opendir("/proc");
+  if (!proc) return ids;
   while (dirent* entry = readdir(proc)) {
     uint32_t id = 0;
     if (ParseProcessId(entry->d_name, id)) ids.push_back(id);
   }
   closedir(proc);
-  std::sort(ids.begin(), ids.end());
-  for (uint32_t id : ids) {
-    const std::string dir = "/proc/" + std::to_string(id);
-    if (!HasEnded(dir)) Entries.push_back({id, ExecutableName(dir)});
-  }
-  return true;
+  return ids;
 }
 
-bool TerminateProcessById(uint32_t ProcessID) { return kill(static_cast<pid_t>(ProcessID), SIGKILL) == 0; }
+// A pidfd holds on to the process itself, so that the check after it and the signal reach the
+// same one even if its id is reused.
+bool TerminateIfRuns(uint32_t Id, const TProgramFile& Program) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(Id), 0));
+  if (pidfd < 0) return Runs(Id, Program) && kill(static_cast<pid_t>(Id), SIGKILL) == 0;
+  const bool ended = Runs(Id, Program) && syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+  close(pidfd);
+  return ended;
+}
 
-void ShellOpen(const std::string& FileName) {
+}  // namespace
+
+std::vector<uint32_t> ProcessesRunning(const std::string& ExecutablePath) {
+  const TProgramFile program = ProgramFileAt(ExecutablePath);
+  std::vector<uint32_t> running;
+  for (uint32_t id : ProcessIds())
+    if (Runs(id, program)) running.push_back(id);
+  return running;
+}
+
+size_t TerminateProcessesRunning(const std::string& ExecutablePath) {
+  const TProgramFile program = ProgramFileAt(ExecutablePath);
+  size_t terminated = 0;
+  for (uint32_t id : ProcessIds())
+    if (static_cast<pid_t>(id) != getpid() && TerminateIfRuns(id, program)) ++terminated;
+  return terminated;
+}
+
+TStartedProgram::TStartedProgram(TStartedProgram&& Other) noexcept : Handle(Other.Handle), Known(Other.Known) {
+  Other.Handle = 0;
+  Other.Known = psFailed;
+}
+
+TStartedProgram& TStartedProgram::operator=(TStartedProgram&& Other) noexcept {
+  std::swap(Handle, Other.Handle);
+  std::swap(Known, Other.Known);
+  return *this;
+}
+
+// A child still running when the updater ends goes to init, which collects it.
+TStartedProgram::~TStartedProgram() = default;
+
+TStartedProgram::TState TStartedProgram::State() {
+  if (Known != psRunning) return Known;
+  int status = 0;
+  const pid_t child = waitpid(static_cast<pid_t>(Handle), &status, WNOHANG);
+  if (child == 0) return psRunning;
+  Known = child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? psEndedWell : psFailed;
+  return Known;
+}
+
+TStartedProgram ShellOpen(const std::string& FileName) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (int fd = 0; fd <= 2; ++fd)
@@ -96,7 +149,12 @@ void ShellOpen(const std::string& FileName) {
   posix_spawnattr_setsigmask(&attributes, &none);
   char* argv[] = {const_cast<char*>(FileName.c_str()), nullptr};
   pid_t child = 0;
-  posix_spawn(&child, FileName.c_str(), &actions, &attributes, argv, environ);
+  TStartedProgram started;
+  if (posix_spawn(&child, FileName.c_str(), &actions, &attributes, argv, environ) == 0) {
+    started.Handle = child;
+    started.Known = TStartedProgram::psRunning;
+  }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  return started;
 }

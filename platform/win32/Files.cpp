@@ -101,6 +101,13 @@ bool ForceDirectories(const std::string& Path) {
 
 bool RemoveFolder(const std::string& Path) { return RemoveDirectoryA(Path.c_str()); }
 
+// A junction or a link to a folder is a folder entry: removing it as one leaves its target alone.
+bool RemoveLink(const std::string& Path) {
+  const DWORD attr = GetFileAttributesA(Path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return false;
+  return attr & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryA(Path.c_str()) : DeleteFileA(Path.c_str());
+}
+
 bool DurableRename(const std::string& Source, const std::string& Dest) {
   return MoveFileExA(Source.c_str(), Dest.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
@@ -229,3 +236,5 @@ bool IsRemovableDrive(const std::string& Path) {
   std::string root = drive.empty() ? std::string() : IncludeTrailingPathDelimiter(drive);
   return GetDriveTypeA(root.empty() ? nullptr : root.c_str()) == DRIVE_REMOVABLE;
 }
+
+std::string LastFileErrorText() { return SystemErrorMessage(GetLastError()); }

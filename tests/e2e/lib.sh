@@ -277,27 +277,6 @@ e2e_screenshot() {
   import -display "$DISPLAY" -window root "$E2E_BUILD/screenshots/$1.png" 2>/dev/null || true
 }
 
-# An update whose archive transfer the server closes half-way, every failure question about
-# the cut item answered Ignore, up to the final message and the updater's end.
-e2e_update_through_cut_transfer() {
-  e2e_serve --truncate /rv/velanto-as.zip || e2e_fail "the update server did not start"
-  e2e_start_updater
-  e2e_click_update
-  local final="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
-  local i question
-  for i in $(seq $((E2E_TIMEOUT * 10))); do
-    e2e_log_has "dialog message $final" && break
-    if [ "$(e2e_ui_log | grep -c '^dialog confirm ')" -gt "$(e2e_ui_log | grep -c '^answer mrIgnore')" ]; then
-      question=$(e2e_ui_log | grep '^dialog confirm ' | tail -n1)
-      e2e_answer_box "$question" i 2 3
-      e2e_wait_log "answer mrIgnore"
-    fi
-    sleep 0.1
-  done
-  e2e_answer_box "dialog message $final"
-  e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
-}
-
 # Waits for the process to end; false when it still runs after E2E_TIMEOUT seconds.
 e2e_wait_exit() {
   local i
@@ -339,13 +318,6 @@ e2e_setup() {
   flock 9
   [ "$E2E_FLAVOUR" = wine ] && e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
   e2e_build_updater "$E2E_BUILD/${E2E_UPDATER_DIR:-e2e-updater}"
-  # A native updater stops the first velanto.exe of the whole machine, whichever build or
-  # worktree started it: native runs take a lock shared by all of them. (Under Wine it sees
-  # only the processes of its own prefix.) Started programs do not inherit the locks.
-  if [ "$E2E_FLAVOUR" = native ]; then
-    exec 8>/tmp/velanto-e2e-native-targets.lock
-    flock 8
-  fi
   e2e_install
   e2e_display
 }
@@ -429,13 +401,20 @@ e2e_publish_release_with_spoiled_item() {
 # (a crash there would bring up the debugger's window). Its path in E2E_FAILING_TARGET.
 e2e_build_failing_target() {
   E2E_FAILING_TARGET=$E2E_WORK/failing/velanto.exe
-  mkdir -p "$E2E_WORK/failing"
   if [ "$E2E_FLAVOUR" = wine ]; then
-    echo 'int main(void) { return 3; }' | x86_64-w64-mingw32-gcc -mwindows -x c -o "$E2E_FAILING_TARGET" - \
-      || e2e_fail "cannot build the failing target"
+    e2e_build_short_target "$E2E_FAILING_TARGET" 'int main(void) { return 3; }'
   else
-    echo 'int main(void) { *(volatile int*)0 = 1; return 0; }' | cc -x c -o "$E2E_FAILING_TARGET" - \
-      || e2e_fail "cannot build the failing target"
+    e2e_build_short_target "$E2E_FAILING_TARGET" 'int main(void) { *(volatile int*)0 = 1; return 0; }'
+  fi
+}
+
+# Builds the C program SOURCE for this flavour at PATH.
+e2e_build_short_target() {
+  mkdir -p "$(dirname "$1")"
+  if [ "$E2E_FLAVOUR" = wine ]; then
+    echo "$2" | x86_64-w64-mingw32-gcc -mwindows -x c -o "$1" - || e2e_fail "cannot build $1"
+  else
+    echo "$2" | cc -x c -o "$1" - || e2e_fail "cannot build $1"
   fi
 }
 

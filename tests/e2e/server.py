@@ -3,6 +3,7 @@
 
 A missing file is answered 404 "Not Found". Faults, each for the paths given:
 --truncate announces the whole length, sends half of it and closes the connection;
+--truncate-chunked sends half of it as one chunk and closes before the last chunk;
 --reset sends half of it and resets the connection (a socket error on the client's side);
 --cut-head sends part of the reply's head and closes; --redirect answers 302 to /elsewhere;
 --last serves the path, then stops listening (later connections are refused);
@@ -52,6 +53,14 @@ def make_handler(root, faults, log_path, state):
                 body = f.read()
             if self.path in faults.endless_close + faults.endless_chunked + faults.endless_length:
                 self.send_endless(body)
+                return
+            if self.path in faults.truncate_chunked:
+                self.send_response(200)
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                half = body[: len(body) // 2]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(half), half))
+                self.close_connection = True
                 return
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
@@ -109,7 +118,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--ready", required=True, help="file written once the port is bound")
-    for fault in ("--truncate", "--reset", "--cut-head", "--redirect", "--last", "--slow", "--endless-close",
+    for fault in ("--truncate", "--truncate-chunked", "--reset", "--cut-head", "--redirect", "--last", "--slow", "--endless-close",
                   "--endless-chunked", "--endless-length"):
         parser.add_argument(fault, action="append", default=[])
     args = parser.parse_args()

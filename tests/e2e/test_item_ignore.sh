@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An item that cannot be extracted, answered Ignore: that item's installed file is kept as it
-# was and every other item is installed, as the user chose.
+# was and every other item is installed, as the user chose; the final message names that item.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
@@ -13,7 +13,7 @@ e2e_click_update
 question=$(e2e_wait_log_match '^dialog confirm ') || e2e_fail "no failure question"
 e2e_answer_box "$question" i 2 3
 e2e_wait_log "answer mrIgnore"
-e2e_answer_box "dialog message $E2E_FINAL"
+e2e_answer_box "dialog message $E2E_FINAL\r\nCes fichiers n'ont pas été mis à jour :\r\ndonnees.bin"
 e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
 
 cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "velanto.exe was not installed"

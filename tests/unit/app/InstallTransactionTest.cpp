@@ -11,6 +11,7 @@
 #include "archive/Crc32.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,6 +37,19 @@ TFiles Snapshot(const std::string& Folder) {
         entry.IsFolder ? "" : test::TempDir::Read(IncludeTrailingPathDelimiter(Folder) + entry.RelativePath);
   }
   return files;
+}
+
+// A start's recovery, keeping a committed install as a watch of the new velanto that passed does.
+std::vector<TUnrestoredFile> RecoverInterruptedInstall(const std::string& Folder) {
+  TInstallTransaction install(Folder);
+  if (install.Recover() == TInstallTransaction::TRecoveryOutcome::Committed) install.Finish();
+  return install.Unrestored;
+}
+
+std::vector<std::string> PathsOf(const std::vector<TUnrestoredFile>& Files) {
+  std::vector<std::string> paths;
+  for (const TUnrestoredFile& file : Files) paths.push_back(file.Path);
+  return paths;
 }
 
 class InstallTransactionTest : public ::testing::Test {
@@ -223,7 +237,12 @@ TEST_F(InstallTransactionTest, ARollBackLeftUnfinishedIsFinishedByTheNextStart) 
   ASSERT_TRUE(DeleteFile(Temp.Path(Native("data/a.bin"))));
   Temp.Write(Native("data/a.bin/blocker"), "in the way");
   Install.RollBack();
-  EXPECT_EQ(Install.Unrestored, std::vector<std::string>{Temp.Path(Native("data/a.bin"))});
+  EXPECT_EQ(PathsOf(Install.Unrestored), std::vector<std::string>{Temp.Path(Native("data/a.bin"))});
+  ASSERT_EQ(Install.Unrestored.size(), 1u);
+  EXPECT_FALSE(Install.Unrestored[0].Reason.empty());
+  // The next click's staging must not sweep away the only copy of the old file.
+  EXPECT_FALSE(TInstallTransaction(Temp.Path()).BeginStaging());
+  EXPECT_EQ(test::TempDir::Read(Temp.Path(Native("maj.aside/data/a.bin"))), "old a");
   ASSERT_TRUE(DeleteFile(Temp.Path(Native("data/a.bin/blocker"))));
   ASSERT_TRUE(RemoveFolder(Temp.Path(Native("data/a.bin"))));
   EXPECT_TRUE(RecoverInterruptedInstall(Temp.Path()).empty());
@@ -242,8 +261,75 @@ TEST_F(InstallTransactionTest, StartWithAnUnreadableJournalTouchesNothingAndName
   Stage();
   Temp.Write("maj.journal", "maj-journal 1\nstate prep");
   const TFiles before = Snapshot(Temp.Path());
-  EXPECT_EQ(RecoverInterruptedInstall(Temp.Path()), std::vector<std::string>{Temp.Path("maj.journal")});
+  EXPECT_EQ(PathsOf(RecoverInterruptedInstall(Temp.Path())), std::vector<std::string>{Temp.Path("maj.journal")});
   EXPECT_EQ(Snapshot(Temp.Path()), before);
 }
+
+// A release may replace the running updater's own image, which Windows holds but lets rename:
+// it is set aside within the commit, and the next start removes it.
+TEST_F(InstallTransactionTest, AReleaseReplacesTheRunningUpdater) {
+  const std::string updater = Temp.Path("maj.exe");
+  ASSERT_TRUE(test::CopyProgram(updater));
+  const std::string image = test::TempDir::Read(updater);
+  auto running = std::make_unique<test::TChild>(updater);
+  ASSERT_TRUE(running->Started());
+  TInstallTransaction install(Temp.Path(), updater);
+  ASSERT_TRUE(install.BeginStaging());
+  Temp.Write(Native("maj.staging/maj.exe"), "new updater");
+  ASSERT_EQ(install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+  install.Finish();
+  EXPECT_EQ(test::TempDir::Read(updater), "new updater");
+  running.reset();  // the old updater ends
+  TInstallTransaction next(Temp.Path(), updater);
+  EXPECT_EQ(next.Recover(), TInstallTransaction::TRecoveryOutcome::NoneUnderWay);
+  Old["maj.exe"] = "new updater";
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
+// A journal naming an added file that is not the one the install put there (a planted journal,
+// or a file changed since) never deletes it.
+TEST_F(InstallTransactionTest, ARollBackDeletesOnlyTheNewFilesItPutThere) {
+  TJournal journal;
+  journal.Files = {{"velanto.exe", false, 3, 0x12345678}};
+  ASSERT_TRUE(WriteJournal(Temp.Path("maj.journal"), journal));
+  EXPECT_TRUE(RecoverInterruptedInstall(Temp.Path()).empty());
+  EXPECT_EQ(Snapshot(Temp.Path()), OldTree());
+}
+
+#ifndef _WIN32
+// Links planted at the updater's own paths, or on the way to a file a journal names, lead
+// outside the installation: they go as links, or the journal is refused, and nothing outside is
+// touched.
+TEST_F(InstallTransactionTest, NoLinkIsFollowedOutOfTheInstallation) {
+  test::TempDir outside;
+  const std::string victim = outside.Write(Native("keep/data.bin"), "not the updater's");
+  const std::string victimFolder = outside.Path("keep");
+  const TJournalFile added{Native("linked/data.bin"), false, 17, ~Crc32Update(0xFFFFFFFF, "not the updater's", 17)};
+  const struct {
+    const char* Planted;  // a link to the outside folder at this path of the installation
+    bool WithJournal;     // a journal naming a file through the planted link
+  } cases[] = {{"maj.staging", false}, {"maj.aside", false}, {"maj.journal.new", false},
+               {"linked", true},       {"maj.aside", true},  {"maj.staging", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Planted);
+    ASSERT_EQ(symlink(victimFolder.c_str(), Temp.Path(c.Planted).c_str()), 0);
+    if (c.WithJournal) {
+      TJournal journal;
+      journal.Files = {added};
+      journal.Files[0].RelativePath = std::string(c.Planted) == "linked" ? Native("linked/data.bin") : "data.bin";
+      journal.Files[0].ReplacesOld = std::string(c.Planted) != "linked";
+      ASSERT_TRUE(WriteJournal(Temp.Path("maj.journal"), journal));
+    }
+    TInstallTransaction install(Temp.Path());
+    install.Recover();
+    EXPECT_TRUE(install.BeginStaging() || c.WithJournal);
+    install.Discard();
+    EXPECT_EQ(test::TempDir::Read(victim), "not the updater's");
+    EXPECT_FALSE(FileExists(Temp.Path("data.bin")));
+    std::remove(Temp.Path("maj.journal").c_str());
+    std::remove(Temp.Path(c.Planted).c_str());
+  }
+}
+#endif
 
 }  // namespace

@@ -1,11 +1,20 @@
 // The update button's run: installation into the updater folder, progress and a missing target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/Unit1.h"
 #include "archive/XAExcept.h"
 #include "platform/Files.h"
+#include "support/ExtractFixture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 
@@ -54,6 +63,49 @@ TEST(UpdaterStart, AloneItRemovesWhatAnEarlierUpdaterLeft) {
   EXPECT_FALSE(std::filesystem::exists(temp.Path("maj.staging")));
   EXPECT_TRUE(alone.BitBtn1->Enabled());
 }
+
+#ifndef _WIN32
+// A velanto stopped by an install that was then cut short runs again once the start has settled
+// it: the old one after an undo, the new one after a finish; a new one that fails is rolled back.
+TEST(UpdaterStart, VelantoRunsAgainAfterTheStartSettledACutInstall) {
+  const struct {
+    const char* Moment;
+    bool Committed;      // the journal was marked committed before the cut
+    const char* NewEnd;  // how the new velanto ends
+    const char* Runs;    // which velanto ran after the start
+  } cases[] = {{"cut while staging", false, "exit 0", "old"},
+               {"cut after the commit", true, "exit 0", "new"},
+               {"cut after the commit, new one fails", true, "exit 3", "new old"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Moment);
+    test::TempDir temp;
+    test::ScriptedDialogs dialogs;
+    IDialogs* previous = SetDialogs(&dialogs);
+    const std::string ran = temp.Path("ran.txt");
+    auto script = [&](const std::string& Name, const std::string& Tail) {
+      return "#!/bin/sh\necho " + Name + " >> " + ran + "\n" + Tail + "\n";
+    };
+    chmod(temp.Write("velanto.exe", script("old", "exit 0")).c_str(), 0755);
+    TInstallTransaction install(temp.Path());
+    ASSERT_TRUE(install.BeginStaging());
+    chmod(temp.Write("maj.staging/velanto.exe", script("new", c.NewEnd)).c_str(), 0755);
+    if (c.Committed) {
+      ASSERT_EQ(install.Commit(), TInstallTransaction::TCommitOutcome::Committed);
+    }
+    {
+      TForm1 started(nullptr, temp.Path("maj.exe"));
+      for (int i = 0; i < 200 && test::TempDir::Read(ran).size() < std::strlen(c.Runs) + 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::string runs = test::TempDir::Read(ran);
+      std::replace(runs.begin(), runs.end(), '\n', ' ');
+      EXPECT_EQ(runs, std::string(c.Runs) + " ");
+      EXPECT_FALSE(std::filesystem::exists(temp.Path("maj.journal")));
+      EXPECT_FALSE(std::filesystem::exists(temp.Path("maj.aside")));
+    }
+    SetDialogs(previous);
+  }
+}
+#endif
 
 // The installation itself is changed only by the commit that follows.
 TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemIntoTheStagingFolder) {

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TPageCase{"Lf", "/page/lf", June19, TPageCase::Kept},
                     TPageCase{"LoneCr", "/page/cr", June19, TPageCase::Kept},
                     TPageCase{"Chunked", "/chunked", June19, TPageCase::Kept},
-                    TPageCase{"ClosedEarly", "/short", June19, TPageCase::Kept},
+                    TPageCase{"ClosedEarly", "/short", 0, TPageCase::FetchFailedText},
                     TPageCase{"TrailingSeparatorAndBlanks", "/page/date?19/06/2024/%20%20", June19, TPageCase::Kept},
                     TPageCase{"Zero", "/page/zero", 0, TPageCase::NoAnswerText},
                     TPageCase{"EmptyBody", "/page/empty", 0, TPageCase::NoAnswerText},

@@ -69,12 +69,11 @@ TEST_P(HttpClientBody, WritesTheBodyWithWorkEvents) {
 
 const std::string CrLfPage = "19/06/2024\r\n<html>\r\n<body>Nouvelle version</body>\r\n</html>\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, HttpClientBody,
-    testing::Values(TBodyCase{"/page/crlf", CrLfPage, static_cast<int64_t>(CrLfPage.size())},
-                    TBodyCase{"/page/empty", "", 0},
-                    TBodyCase{"/short", "19/06/2024", 1000},  // closed before the announced length: no failure
-                    TBodyCase{"/chunked", "19/06/2024\r\n<html></>", 0}, TBodyCase{"/close", "19/06/2024\r\nfin", 0}));
+INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBody,
+                         testing::Values(TBodyCase{"/page/crlf", CrLfPage, static_cast<int64_t>(CrLfPage.size())},
+                                         TBodyCase{"/page/empty", "", 0},
+                                         TBodyCase{"/chunked", "19/06/2024\r\n<html></>", 0},
+                                         TBodyCase{"/close", "19/06/2024\r\nfin", 0}));
 
 TEST(HttpClient, LargeBodyArrivesWhole) {
   REQUIRE_HTTP_TEST_SERVER();
@@ -153,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(Replies, HttpClientBound,
                                          TBoundCase{"AnnouncedOverTheBound", "/page/sized?1048577", -1},
                                          TBoundCase{"ChunkedAtTheBound", "/page/sizedchunked?1048576", OneMiB},
                                          TBoundCase{"ChunkedOverTheBound", "/page/sizedchunked?1048577", -1},
-                                         TBoundCase{"ClosedShortOfItsLength", "/short", 10},
                                          TBoundCase{"EndlessLength", "/endless/length", -1},
                                          TBoundCase{"EndlessChunked", "/endless/chunked", -1},
                                          TBoundCase{"EndlessUntilClose", "/endless/close", -1}),
@@ -164,9 +162,26 @@ TEST(HttpClient, ABoundedBodyGoesAfterWhatTheStreamHeld) {
   TIdHTTP http;
   TMemoryStream page;
   page.WriteBuffer("abc", 3);
-  http.Get(THttpTestServer::Url("/short"), page, OneMiB);
-  EXPECT_EQ(Contents(page), "abc19/06/2024");
-  EXPECT_EQ(page.Position(), 13);
+  http.Get(THttpTestServer::Url("/close"), page, OneMiB);
+  EXPECT_EQ(Contents(page), "abc19/06/2024\r\nfin");
+  EXPECT_EQ(page.Position(), 18);
+}
+
+// A server that closes before the announced length has sent only part of the resource: the
+// transfer fails, whatever the bound.
+TEST(HttpClient, ABodyCutShortOfItsLengthFails) {
+  REQUIRE_HTTP_TEST_SERVER();
+  for (const int64_t bound : {int64_t(-1), OneMiB}) {
+    TIdHTTP http;
+    TMemoryStream page;
+    try {
+      bound < 0 ? http.Get(THttpTestServer::Url("/short"), page)
+                : http.Get(THttpTestServer::Url("/short"), page, bound);
+      ADD_FAILURE() << "a cut body was taken whole";
+    } catch (const EIdException& failure) {
+      EXPECT_EQ(failure.Message, "Connexion fermée avant la fin de la réponse.");
+    }
+  }
 }
 
 struct TStatusCase {

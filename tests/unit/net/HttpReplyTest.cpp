@@ -44,25 +44,23 @@ TEST_P(HttpReplyBody, EndsWhereTheReplySays) { EXPECT_EQ(BodyOf(GetParam().Reply
 
 INSTANTIATE_TEST_SUITE_P(
     Framing, HttpReplyBody,
-    testing::Values(
-        TBodyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", "hello"},
-        TBodyCase{"LengthCutShort", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nten bytes!", "ten bytes!"},
-        TBodyCase{"LengthZero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nignored", ""},
-        TBodyCase{"UntilClose", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nall\r\nof it", "all\r\nof it"},
-        TBodyCase{"LfOnlyHead", "HTTP/1.1 200 OK\nContent-Length: 2\n\nabc", "ab"},
-        TBodyCase{"Chunked",
-                  "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                  "3\r\nabc\r\n1A ; x=y\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nT: v\r\n\r\nafter",
-                  "abcabcdefghijklmnopqrstuvwxyz"},
-        TBodyCase{"ChunkedBeatsLength",
-                  "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: Chunked\r\n\r\n"
-                  "2\r\nab\r\n0\r\n\r\n",
-                  "ab"},
-        TBodyCase{"ChunkedCutInData", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nonly", "only"},
-        TBodyCase{"ChunkedCutInSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1", "ab"},
-        TBodyCase{"InterimReplySkipped", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx",
-                  "x"},
-        TBodyCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\nstray", ""}),
+    testing::Values(TBodyCase{"Length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", "hello"},
+                    TBodyCase{"LengthZero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\nignored", ""},
+                    TBodyCase{"UntilClose", "HTTP/1.0 200 OK\r\nServer: x\r\n\r\nall\r\nof it", "all\r\nof it"},
+                    TBodyCase{"LfOnlyHead", "HTTP/1.1 200 OK\nContent-Length: 2\n\nabc", "ab"},
+                    TBodyCase{"ChunkedClosedInTrailer",
+                              "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n", "ab"},
+                    TBodyCase{"Chunked",
+                              "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                              "3\r\nabc\r\n1A ; x=y\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nT: v\r\n\r\nafter",
+                              "abcabcdefghijklmnopqrstuvwxyz"},
+                    TBodyCase{"ChunkedBeatsLength",
+                              "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: Chunked\r\n\r\n"
+                              "2\r\nab\r\n0\r\n\r\n",
+                              "ab"},
+                    TBodyCase{"InterimReplySkipped",
+                              "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx", "x"},
+                    TBodyCase{"NoContent", "HTTP/1.1 204 No Content\r\n\r\nstray", ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct TBadCase {
@@ -76,28 +74,33 @@ TEST_P(HttpReplyRefused, FailsInTheNetworkLayer) { EXPECT_THROW(BodyOf(GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, HttpReplyRefused,
-    testing::Values(TBadCase{"Nothing", ""}, TBadCase{"NotHttp", "SSH-2.0-OpenSSH\r\n\r\n"},
-                    TBadCase{"NoCode", "HTTP/1.1 OK\r\n\r\n"}, TBadCase{"LongCode", "HTTP/1.1 2000 OK\r\n\r\n"},
-                    TBadCase{"HeadCut", "HTTP/1.1 200 OK\r\nContent-Length: 4"},
-                    TBadCase{"FieldWithoutColon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\n"},
-                    TBadCase{"LengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\n"},
-                    TBadCase{"LengthNegative", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"},
-                    TBadCase{"ChunkSizeNotHex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
-                    TBadCase{"ChunkSizeHuge",
-                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n"},
-                    TBadCase{"EndlessLine", "HTTP/1.1 200 OK\r\nX: " + std::string(100000, 'a')},
-                    TBadCase{"EndlessHead", "HTTP/1.1 200 OK\r\n" +
-                                                [] {
-                                                  std::string fields;
-                                                  for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
-                                                  return fields;
-                                                }()},
-                    TBadCase{"EndlessTrailer", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n" +
-                                                   [] {
-                                                     std::string fields;
-                                                     for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
-                                                     return fields + "\r\n";
-                                                   }()}),
+    testing::Values(
+        TBadCase{"Nothing", ""}, TBadCase{"NotHttp", "SSH-2.0-OpenSSH\r\n\r\n"},
+        TBadCase{"NoCode", "HTTP/1.1 OK\r\n\r\n"}, TBadCase{"LongCode", "HTTP/1.1 2000 OK\r\n\r\n"},
+        TBadCase{"HeadCut", "HTTP/1.1 200 OK\r\nContent-Length: 4"},
+        // A body cut short is a failed transfer, never a shorter file.
+        TBadCase{"LengthCutShort", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nten bytes!"},
+        TBadCase{"ChunkedCutInData", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nonly"},
+        TBadCase{"ChunkedCutInSize", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1"},
+        TBadCase{"ChunkedCutBeforeLastChunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n"},
+        TBadCase{"FieldWithoutColon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\n"},
+        TBadCase{"LengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: douze\r\n\r\n"},
+        TBadCase{"LengthNegative", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n"},
+        TBadCase{"ChunkSizeNotHex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
+        TBadCase{"ChunkSizeHuge", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n"},
+        TBadCase{"EndlessLine", "HTTP/1.1 200 OK\r\nX: " + std::string(100000, 'a')},
+        TBadCase{"EndlessHead", "HTTP/1.1 200 OK\r\n" +
+                                    [] {
+                                      std::string fields;
+                                      for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
+                                      return fields;
+                                    }()},
+        TBadCase{"EndlessTrailer", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n" +
+                                       [] {
+                                         std::string fields;
+                                         for (int i = 0; i < 1000; ++i) fields += "X: y\r\n";
+                                         return fields + "\r\n";
+                                       }()}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpReplyHead, KeepsTheStatusLineAndEveryFieldValue) {
