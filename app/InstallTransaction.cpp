@@ -8,7 +8,6 @@
 #include "archive/Crc32.h"
 #include "platform/SafePath.h"
 #include "platform/DateTime.h"
-#include "platform/FileStream.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -28,89 +27,14 @@ bool IsTransactionName(const std::string& RelativePath) {
   return false;
 }
 
-bool Exists(const std::string& Path) { return FileGetAttr(Path) != faInvalid || IsSymbolicLink(Path); }
-
-bool Delete(const std::string& Path) {
-  if (DeleteFile(Path)) return true;
-  FileSetAttr(Path, 0);  // a read-only file refuses deletion on Windows
-  return DeleteFile(Path);
-}
-
 std::string WithoutTrailingDelimiter(std::string Path) {
   while (Path.size() > 1 && Path.back() == PathDelim) Path.pop_back();
   return Path;
 }
 
-// Every folder from below Root down to the entry at RelativePath is a plain folder: no link or
-// junction on the way leads a move or a deletion out of the installation.
-bool ReachedWithoutLinks(const std::string& Root, const std::string& RelativePath) {
-  for (size_t at = RelativePath.find(PathDelim); at != std::string::npos; at = RelativePath.find(PathDelim, at + 1))
-    if (IsSymbolicLink(Root + RelativePath.substr(0, at))) return false;
-  return !IsSymbolicLink(WithoutTrailingDelimiter(Root));
-}
-
-// Removes Folder and all it holds, as far as it can; a link planted in its place goes as a link.
-void RemoveTree(const std::string& Folder) {
-  if (IsSymbolicLink(WithoutTrailingDelimiter(Folder))) {
-    RemoveLink(WithoutTrailingDelimiter(Folder));
-    return;
-  }
-  if (!DirectoryExists(Folder)) return;
-  std::vector<TTreeEntry> entries;
-  ListFolderTree(Folder, entries);
-  const std::string root = IncludeTrailingPathDelimiter(Folder);
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    const std::string path = root + entry->RelativePath;
-    entry->IsFolder ? RemoveFolder(path) : IsSymbolicLink(path) ? RemoveLink(path) : Delete(path);
-  }
-  RemoveFolder(Folder);
-}
-
-bool Measure(const std::string& Path, int64_t& Size, uint32_t& Crc) {
-  try {
-    TFileStream file(Path, fmOpenRead | fmShareDenyWrite);
-    std::vector<char> buffer(1 << 20);
-    uint32_t crc = 0xFFFFFFFF;
-    Size = 0;
-    for (int64_t got; (got = file.Read(buffer.data(), int64_t(buffer.size()))) > 0; Size += got)
-      crc = Crc32Update(crc, buffer.data(), size_t(got));
-    Crc = ~crc;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-bool IsWhole(const std::string& Path, const TJournalFile& File) {
-  int64_t size = 0;
-  uint32_t crc = 0;
-  return FileExists(Path) && Measure(Path, size, crc) && size == File.Size && crc == File.Crc;
-}
-
-// A program still ending (or a second one running) holds its executable for a while.
-bool ReleasedWithin(const std::string& Path, unsigned Milliseconds) {
-  for (unsigned waited = 0; FileIsInUse(Path); waited += 100) {
-    if (waited >= Milliseconds) return false;
-    SleepMs(100);
-  }
-  return true;
-}
-
-bool MoveCreatingFolder(const std::string& Source, const std::string& Dest) {
-  return ForceDirectories(ExtractFilePath(Dest)) && DurableRename(Source, Dest);
-}
-
 // 1 January 1980 00:00, the first DOS date, older than any item, so that an item only newer than
 // the installed file still replaces its stand-in. Reproducible archives stamp items with it too.
 constexpr int32_t StandInDosTime = 0x00210000;
-
-int64_t SizeOf(const std::string& Path) {
-  try {
-    return TFileStream(Path, fmOpenRead | fmShareDenyNone).Size();
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
 
 }  // namespace
 
@@ -122,42 +46,65 @@ std::string SetAsidePathOf(const std::string& InstallationFolder, const std::str
   return IncludeTrailingPathDelimiter(InstallationFolder) + AsideName + PathDelim + RelativePath;
 }
 
-TInstallTransaction::TInstallTransaction(const std::string& InstallationFolder, const std::string& AOwnImage)
+TInstallTransaction::TInstallTransaction(const std::string& InstallationFolder, const std::string& AOwnImage,
+                                         TInstallFiles& AFiles)
     : Installation(IncludeTrailingPathDelimiter(InstallationFolder)),
       Staging(StagingFolderOf(InstallationFolder)),
       Aside(Installation + AsideName + PathDelim),
       JournalPath(Installation + JournalName),
-      OwnImage(AOwnImage) {}
+      OwnImage(AOwnImage),
+      Files(AFiles) {}
+
+// Every folder from below Root down to the entry at RelativePath is a plain folder: no link or
+// junction on the way leads a move or a deletion out of the installation.
+bool TInstallTransaction::ReachedWithoutLinks(const std::string& Root, const std::string& RelativePath) const {
+  for (size_t at = RelativePath.find(PathDelim); at != std::string::npos; at = RelativePath.find(PathDelim, at + 1))
+    if (Files.IsLink(Root + RelativePath.substr(0, at))) return false;
+  return !Files.IsLink(Root);
+}
+
+bool TInstallTransaction::IsWhole(const std::string& Path, const TJournalFile& File) const {
+  int64_t size = 0;
+  uint32_t crc = 0;
+  return Files.IsFile(Path) && Files.MeasureFile(Path, size, crc) && size == File.Size && crc == File.Crc;
+}
+
+// A program still ending (or a second one running) holds its executable for a while.
+bool TInstallTransaction::ReleasedWithin(const std::string& Path, unsigned Milliseconds) const {
+  for (unsigned waited = 0; Files.InUse(Path); waited += 100) {
+    if (waited >= Milliseconds) return false;
+    SleepMs(100);
+  }
+  return true;
+}
 
 // Set-aside files that a journal still needs are never swept away with the leftovers.
 bool TInstallTransaction::BeginStaging() {
-  if (Exists(JournalPath)) return false;
+  if (Files.Exists(JournalPath)) return false;
   RemoveLeftovers();
-  return ForceDirectories(Staging);
+  return Files.ForceDirectories(Staging);
 }
 
 void TInstallTransaction::StandInFor(const std::string& RelativePath) {
   if (IsUnsafeStoredName(RelativePath)) return;  // the component refuses it too
   const std::string installed = Installation + RelativePath, standIn = Staging + RelativePath;
-  if (!FileExists(installed) || IsSymbolicLink(installed) || Exists(standIn)) return;
-  if (!ForceDirectories(ExtractFilePath(standIn))) return;
-  try {
-    TFileStream(standIn, fmCreate);
-  } catch (const std::exception&) {
-    return;
-  }
-  InheritFilePermissions(installed, standIn);
-  FileSetDate(standIn, StandInDosTime);
-  if (const std::optional<uint64_t> identity = FileIdentity(standIn)) StandIns.push_back({standIn, *identity});
+  if (!Files.IsFile(installed) || Files.IsLink(installed) || Files.Exists(standIn)) return;
+  if (!Files.ForceDirectories(ExtractFilePath(standIn)) || !Files.WriteNew(standIn, "")) return;
+  Files.InheritPermissions(installed, standIn);
+  Files.SetAge(standIn, StandInDosTime);
+  if (const std::optional<uint64_t> identity = Files.Identity(standIn)) StandIns.push_back({standIn, *identity});
 }
 
 // The component replaces an existing file with another one, so an empty item dated like the
 // stand-in still tells itself apart by its identity.
 void TInstallTransaction::DropStandInsLeft() {
-  for (const TStandIn& standIn : StandIns)
-    if (FileIdentity(standIn.Path) == standIn.Identity && FileAge(standIn.Path) == StandInDosTime &&
-        SizeOf(standIn.Path) == 0)
-      DeleteFile(standIn.Path);
+  for (const TStandIn& standIn : StandIns) {
+    int64_t size = -1;
+    uint32_t crc = 0;
+    if (Files.Identity(standIn.Path) == standIn.Identity && Files.Age(standIn.Path) == StandInDosTime &&
+        Files.MeasureFile(standIn.Path, size, crc) && size == 0)
+      Files.Delete(standIn.Path);
+  }
   StandIns.clear();
 }
 
@@ -165,54 +112,55 @@ void TInstallTransaction::DropStandInsLeft() {
 bool TInstallTransaction::Prepare() {
   DropStandInsLeft();
   std::vector<TTreeEntry> staged;
-  if (!ListFolderTree(Staging, staged)) return false;
+  if (!Files.ListTree(Staging, staged)) return false;
   Journal = TJournal{};
   for (const TTreeEntry& entry : staged) {
     if (IsTransactionName(entry.RelativePath)) return false;
     const std::string installed = Installation + entry.RelativePath;
     if (!ReachedWithoutLinks(Installation, entry.RelativePath)) return false;
     if (entry.IsFolder) {
-      if (!DirectoryExists(installed)) Journal.NewFolders.push_back(entry.RelativePath);
+      if (!Files.IsFolder(installed)) Journal.NewFolders.push_back(entry.RelativePath);
       continue;
     }
-    TJournalFile file{entry.RelativePath, Exists(installed), 0, 0};
-    if (DirectoryExists(installed) && !IsSymbolicLink(installed)) return false;
-    if (!Measure(Staging + entry.RelativePath, file.Size, file.Crc) || !FlushFile(Staging + entry.RelativePath))
+    TJournalFile file{entry.RelativePath, Files.Exists(installed), 0, 0};
+    if (Files.IsFolder(installed) && !Files.IsLink(installed)) return false;
+    if (!Files.MeasureFile(Staging + entry.RelativePath, file.Size, file.Crc) ||
+        !Files.FlushFile(Staging + entry.RelativePath))
       return false;
     Journal.Files.push_back(file);
   }
   FlushTouchedFolders();
-  return WriteJournal(JournalPath, Journal);
+  return WriteJournal(JournalPath, Journal, Files);
 }
 
 // The state in memory follows the one on disk: a journal that could not be marked still holds.
 bool TInstallTransaction::MarkJournal(TJournalState State) {
   TJournal marked = Journal;
   marked.State = State;
-  if (!WriteJournal(JournalPath, marked)) return false;
+  if (!WriteJournal(JournalPath, marked, Files)) return false;
   Journal.State = State;
   return true;
 }
 
 bool TInstallTransaction::Fail(const std::string& Path) {
-  CommitFailure = {Path, LastFileErrorText()};
+  CommitFailure = {Path, Files.LastErrorText()};
   return false;
 }
 
 // The updater's own image is held for as long as it runs, yet a running image can be renamed: it
 // is set aside like any file, and the start after this one removes it with the other leftovers.
 bool TInstallTransaction::IsOwnImage(const std::string& Path) const {
-  const std::optional<uint64_t> identity = FileIdentity(Path);
-  return identity && identity == FileIdentity(OwnImage);
+  const std::optional<uint64_t> identity = Files.Identity(Path);
+  return identity && identity == Files.Identity(OwnImage);
 }
 
 bool TInstallTransaction::MoveIn(const TJournalFile& File) {
   const std::string installed = Installation + File.RelativePath;
-  if (File.ReplacesOld && Exists(installed) &&
+  if (File.ReplacesOld && Files.Exists(installed) &&
       !((IsOwnImage(installed) || ReleasedWithin(installed, 3000)) &&
-        MoveCreatingFolder(installed, Aside + File.RelativePath)))
+        Files.MoveCreatingFolder(installed, Aside + File.RelativePath)))
     return Fail(installed);
-  return MoveCreatingFolder(Staging + File.RelativePath, installed) || Fail(installed);
+  return Files.MoveCreatingFolder(Staging + File.RelativePath, installed) || Fail(installed);
 }
 
 TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
@@ -223,7 +171,7 @@ TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
     return TCommitOutcome::RolledBack;
   }
   for (const std::string& folder : Journal.NewFolders)
-    if (!ForceDirectories(Installation + folder)) {
+    if (!Files.ForceDirectories(Installation + folder)) {
       Fail(Installation + folder);
       RollBack();
       return TCommitOutcome::RolledBack;
@@ -244,8 +192,8 @@ TInstallTransaction::TCommitOutcome TInstallTransaction::Commit() {
 // Once the journal is gone nothing refers to the set-aside files: a cut after that leaves
 // only leftovers, which the next start removes.
 void TInstallTransaction::Finish() {
-  DeleteFile(JournalPath);
-  FlushFolder(Installation);
+  Files.Delete(JournalPath);
+  Files.FlushFolder(Installation);
   RemoveLeftovers();
 }
 
@@ -254,25 +202,25 @@ void TInstallTransaction::RollBack() {
   // A committed journal tells the next start to keep the new files and drop the old ones: it must
   // say otherwise before the first old file goes back.
   if (Journal.State == TJournalState::Committed && !MarkJournal(TJournalState::RollingBack)) {
-    Unrestored.push_back({JournalPath, LastFileErrorText()});
+    Unrestored.push_back({JournalPath, Files.LastErrorText()});
     return;
   }
   for (auto file = Journal.Files.rbegin(); file != Journal.Files.rend(); ++file) {
     const std::string installed = Installation + file->RelativePath;
     const std::string setAside = Aside + file->RelativePath;
-    if (file->ReplacesOld && Exists(setAside)) {
-      if (!DurableRename(setAside, installed)) Unrestored.push_back({installed, LastFileErrorText()});
-    } else if (!file->ReplacesOld && IsWhole(installed, *file) && !IsSymbolicLink(installed) &&
-               !Exists(Staging + file->RelativePath)) {  // only the new file this install put there
-      if (!Delete(installed)) Unrestored.push_back({installed, LastFileErrorText()});
+    if (file->ReplacesOld && Files.Exists(setAside)) {
+      if (!Files.Rename(setAside, installed)) Unrestored.push_back({installed, Files.LastErrorText()});
+    } else if (!file->ReplacesOld && IsWhole(installed, *file) && !Files.IsLink(installed) &&
+               !Files.Exists(Staging + file->RelativePath)) {  // only the new file this install put there
+      if (!Files.Delete(installed)) Unrestored.push_back({installed, Files.LastErrorText()});
     }
   }
   for (auto folder = Journal.NewFolders.rbegin(); folder != Journal.NewFolders.rend(); ++folder)
-    RemoveFolder(Installation + *folder);
+    Files.RemoveFolder(Installation + *folder);
   FlushTouchedFolders();
   if (!Unrestored.empty()) return;
-  DeleteFile(JournalPath);
-  FlushFolder(Installation);
+  Files.Delete(JournalPath);
+  Files.FlushFolder(Installation);
   RemoveLeftovers();
 }
 
@@ -281,16 +229,16 @@ void TInstallTransaction::Discard() { RemoveLeftovers(); }
 bool TInstallTransaction::AllStagedAndWhole() const {
   for (const TJournalFile& file : Journal.Files) {
     const std::string staged = Staging + file.RelativePath;
-    if (!IsWhole(Exists(staged) ? staged : Installation + file.RelativePath, file)) return false;
+    if (!IsWhole(Files.Exists(staged) ? staged : Installation + file.RelativePath, file)) return false;
   }
   return true;
 }
 
 bool TInstallTransaction::RollForward() {
   for (const std::string& folder : Journal.NewFolders)
-    if (!ForceDirectories(Installation + folder)) return false;
+    if (!Files.ForceDirectories(Installation + folder)) return false;
   for (const TJournalFile& file : Journal.Files)
-    if (Exists(Staging + file.RelativePath) && !MoveIn(file)) return false;  // absent: moved in before the cut
+    if (Files.Exists(Staging + file.RelativePath) && !MoveIn(file)) return false;  // absent: moved in before the cut
   FlushTouchedFolders();
   return MarkJournal(TJournalState::Committed);
 }
@@ -302,14 +250,14 @@ void TInstallTransaction::FlushTouchedFolders() const {
     for (const std::string& base : {Installation, Staging, Aside})
       folders.insert(ExtractFilePath(base + file.RelativePath));
   for (const std::string& folder : folders)
-    if (DirectoryExists(folder)) FlushFolder(folder);
+    if (Files.IsFolder(folder)) Files.FlushFolder(folder);
 }
 
 void TInstallTransaction::RemoveLeftovers() {
-  RemoveTree(Staging);
-  RemoveTree(Aside);
-  DeleteFile(JournalScratchPath(JournalPath));
-  FlushFolder(Installation);
+  Files.RemoveTree(Staging);
+  Files.RemoveTree(Aside);
+  Files.Delete(JournalScratchPath(JournalPath));
+  Files.FlushFolder(Installation);
 }
 
 // Every path of the journal must reach plain folders and files of the installation.
@@ -326,10 +274,10 @@ TInstallTransaction::TRecoveryOutcome TInstallTransaction::Recover() {
   Unrestored.clear();
   // The updater's own paths are never links: one planted there goes, as a link.
   for (const std::string& own : {JournalPath, WithoutTrailingDelimiter(Staging), WithoutTrailingDelimiter(Aside)})
-    if (IsSymbolicLink(own)) RemoveLink(own);
+    if (Files.IsLink(own)) Files.RemoveLink(own);
   std::optional<TJournal> journal;
   try {
-    journal = ReadJournal(JournalPath);
+    journal = ReadJournal(JournalPath, Files);
     if (journal) Journal = *journal;
     if (journal && !JournalStaysInside()) throw EJournalUnreadable();
   } catch (const EJournalUnreadable& failure) {
@@ -337,7 +285,7 @@ TInstallTransaction::TRecoveryOutcome TInstallTransaction::Recover() {
     return TRecoveryOutcome::Unfinished;
   }
   if (!journal) {
-    const bool cutShort = Exists(Staging);  // set-aside files alone are what a finish could not remove
+    const bool cutShort = Files.Exists(Staging);  // set-aside files alone are what a finish could not remove
     RemoveLeftovers();
     return cutShort ? TRecoveryOutcome::Undone : TRecoveryOutcome::NoneUnderWay;
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallFiles.h"
 #include "app/Journal.h"
-#include "platform/Files.h"
 
 // The pieces of an install, all inside the installation folder so that every move is a
 // rename on one volume: the staging folder the release is extracted into, the folder the
@@ -31,8 +31,10 @@ struct TUnrestoredFile {
 
 class TInstallTransaction {
 public:
-  // OwnImage is the running updater's executable, which a release may replace too.
-  explicit TInstallTransaction(const std::string& InstallationFolder, const std::string& OwnImage = ExecutablePath());
+  // OwnImage is the running updater's executable, which a release may replace too; every file
+  // operation goes through Files.
+  explicit TInstallTransaction(const std::string& InstallationFolder, const std::string& OwnImage = ExecutablePath(),
+                               TInstallFiles& Files = SystemInstallFiles());
 
   // An empty staging folder, ready to extract into; false when it cannot be made.
   bool BeginStaging();
@@ -69,6 +71,7 @@ public:
 
 private:
   std::string Installation, Staging, Aside, JournalPath, OwnImage;
+  TInstallFiles& Files;
   TJournal Journal;
   struct TStandIn {
     std::string Path;
@@ -76,6 +79,9 @@ private:
   };
   std::vector<TStandIn> StandIns;
 
+  bool ReachedWithoutLinks(const std::string& Root, const std::string& RelativePath) const;
+  bool IsWhole(const std::string& Path, const TJournalFile& File) const;
+  bool ReleasedWithin(const std::string& Path, unsigned Milliseconds) const;
   bool Prepare();
   bool JournalStaysInside() const;
   bool MarkJournal(TJournalState State);

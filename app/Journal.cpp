@@ -2,7 +2,6 @@
 #include "app/Journal.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/SafePath.h"
@@ -102,20 +101,17 @@ TJournal Parse(std::istream& In) {
 
 std::string JournalScratchPath(const std::string& Path) { return Path + ".new"; }
 
-bool WriteJournal(const std::string& Path, const TJournal& Journal) {
+bool WriteJournal(const std::string& Path, const TJournal& Journal, TInstallFiles& Files) {
   const std::string scratch = JournalScratchPath(Path);
-  DeleteFile(scratch);  // a link planted there would have the journal written where it points
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << Text(Journal);
-    if (!out.flush()) return false;
-  }
-  return FlushFile(scratch) && DurableRename(scratch, Path) && FlushFolder(ExtractFilePath(Path));
+  if (Files.Exists(scratch) && !Files.Delete(scratch)) return false;
+  return Files.WriteNew(scratch, Text(Journal)) && Files.FlushFile(scratch) && Files.Rename(scratch, Path) &&
+         Files.FlushFolder(ExtractFilePath(Path));
 }
 
-std::optional<TJournal> ReadJournal(const std::string& Path) {
-  if (!FileExists(Path)) return std::nullopt;
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) throw EJournalUnreadable();
+std::optional<TJournal> ReadJournal(const std::string& Path, TInstallFiles& Files) {
+  if (!Files.IsFile(Path)) return std::nullopt;
+  std::string bytes;
+  if (!Files.Read(Path, [&](const char* Data, size_t Count) { bytes.append(Data, Count); })) throw EJournalUnreadable();
+  std::istringstream in(bytes);
   return Parse(in);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InstallFiles.h"
 #include "platform/Exception.h"
 
 // One file the release brings, its path relative to the installation folder.
@@ -28,7 +29,7 @@ struct TJournal {
 
 // Replaces the journal at Path as one step that a power cut cannot tear: written beside it,
 // flushed, renamed over it, and its folder flushed. False when any of that failed.
-bool WriteJournal(const std::string& Path, const TJournal& Journal);
+bool WriteJournal(const std::string& Path, const TJournal& Journal, TInstallFiles& Files = SystemInstallFiles());
 
 class EJournalUnreadable : public Exception {
 public:
@@ -37,7 +38,7 @@ public:
 
 // The journal at Path; nullopt when no file is there. A file that is not a whole journal
 // raises EJournalUnreadable.
-std::optional<TJournal> ReadJournal(const std::string& Path);
+std::optional<TJournal> ReadJournal(const std::string& Path, TInstallFiles& Files = SystemInstallFiles());
 
 // Where WriteJournal writes before the rename; a leftover there never holds a journal in force.
 std::string JournalScratchPath(const std::string& Path);
