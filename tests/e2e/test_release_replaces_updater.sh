@@ -10,6 +10,7 @@ e2e_publish_page "$(e2e_today)"
 e2e_publish_archive
 # The same program with one byte more after its end: it runs, and shows which file is installed.
 { cat "$E2E_UPDATER"; printf 'x'; } >"$E2E_WORK/stage/maj$E2E_EXE"
+chmod 0755 "$E2E_WORK/stage/maj$E2E_EXE"
 (cd "$E2E_WORK/stage" && zip -q -0 "$E2E_WORK/site/rv/velanto-as.zip" "maj$E2E_EXE")
 e2e_serve || e2e_fail "the update server did not start"
 e2e_start_updater

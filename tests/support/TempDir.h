@@ -9,9 +9,11 @@ namespace test {
 
 class TempDir {
 public:
-  TempDir() {
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // Below Parent instead of the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& Parent) {
     std::random_device rd;
-    Root = std::filesystem::temp_directory_path() / ("velanto-test-" + std::to_string(rd()) + std::to_string(rd()));
+    Root = Parent / ("velanto-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(Root);
   }
   ~TempDir() {

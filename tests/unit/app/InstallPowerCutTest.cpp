@@ -199,9 +199,8 @@ struct TRelease {
 
 // Installs the release through Files, cut after Cut changes (none when negative), and returns how
 // many changes and flushes the install asked for.
+// The installation must be the old one when it starts.
 int64_t InstallCut(const test::TempDir& Temp, const TRelease& Release, TPowerCutFiles& Files, int64_t Cut) {
-  std::filesystem::remove_all(Temp.Root);
-  for (const auto& [name, bytes] : Release.Old) Temp.Write(name, bytes);
   TInstallTransaction install(Temp.Path(), Temp.Path("maj.exe"), Files);
   EXPECT_TRUE(install.BeginStaging());
   Files.FlushFolder(Temp.Path());
@@ -221,13 +220,25 @@ int64_t InstallCut(const test::TempDir& Temp, const TRelease& Release, TPowerCut
   return Files.Calls - before;
 }
 
+void MakeOld(const test::TempDir& Temp, const TRelease& Release) {
+  std::filesystem::remove_all(Temp.Root);
+  for (const auto& [name, bytes] : Release.Old) Temp.Write(name, bytes);
+}
+
+// Memory-backed where there is such a folder: the sweep makes over a million file-system calls.
+std::filesystem::path FastTemporaryFolder() {
+  std::error_code error;
+  return std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+}
+
 TEST(InstallPowerCut, EveryChangeOfA200FileInstallLeavesItWhollyOldOrWhollyNew) {
-  test::TempDir temp;
+  test::TempDir temp(FastTemporaryFolder());
   const TRelease release;
   const TTree oldTree = release.OldTree(), newTree = release.NewTree();
   int64_t calls = 0;
   {
     TPowerCutFiles files;
+    MakeOld(temp, release);
     calls = InstallCut(temp, release, files, -1);
     ASSERT_EQ(TreeOf(temp.Path()), newTree);
   }
@@ -238,6 +249,7 @@ TEST(InstallPowerCut, EveryChangeOfA200FileInstallLeavesItWhollyOldOrWhollyNew) 
   const int64_t step = 1;
 #endif
   int64_t wholyOld = 0, wholyNew = 0;
+  MakeOld(temp, release);
   for (int64_t cut = 1; cut <= calls + 1; cut += step) {
     TPowerCutFiles files;
     InstallCut(temp, release, files, cut);
@@ -246,12 +258,15 @@ TEST(InstallPowerCut, EveryChangeOfA200FileInstallLeavesItWhollyOldOrWhollyNew) 
     TInstallTransaction recovery(temp.Path(), temp.Path("maj.exe"), restarted);
     if (recovery.Recover() == TInstallTransaction::TRecoveryOutcome::Committed) recovery.Finish();
     const TTree after = TreeOf(temp.Path());
-    if (after == oldTree)
+    if (after == oldTree) {
       ++wholyOld;
-    else if (after == newTree)
+      continue;  // the next cut starts from it as it is
+    }
+    if (after == newTree)
       ++wholyNew;
     else
       ADD_FAILURE() << "cut at change " << cut << " of " << calls << ": neither old nor new";
+    MakeOld(temp, release);
     if (HasFailure()) break;
   }
   // Both ends are reached: the cuts fall on both sides of the commit point.
