@@ -111,17 +111,6 @@ size_t TerminateProcessesRunning(const std::string& ExecutablePath) {
   return terminated;
 }
 
-TStartedProgram::TStartedProgram(TStartedProgram&& Other) noexcept : Handle(Other.Handle), Known(Other.Known) {
-  Other.Handle = 0;
-  Other.Known = psFailed;
-}
-
-TStartedProgram& TStartedProgram::operator=(TStartedProgram&& Other) noexcept {
-  std::swap(Handle, Other.Handle);
-  std::swap(Known, Other.Known);
-  return *this;
-}
-
 // A child still running when the updater ends goes to init, which collects it.
 TStartedProgram::~TStartedProgram() = default;
 

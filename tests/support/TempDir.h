@@ -7,6 +7,13 @@
 
 namespace test {
 
+// A relative path written with "/", in the platform's own form.
+inline std::string Native(std::string Path) {
+  for (char& c : Path)
+    if (c == '/') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  return Path;
+}
+
 class TempDir {
 public:
   TempDir() : TempDir(std::filesystem::temp_directory_path()) {}

@@ -152,11 +152,7 @@ private:
 
 using TTree = std::map<std::string, std::string>;  // relative path -> bytes ("" for a folder, marked by "/")
 
-std::string Native(std::string Path) {
-  for (char& c : Path)
-    if (c == '/') c = PathDelim;
-  return Path;
-}
+using test::Native;
 
 TTree TreeOf(const std::string& Folder) {
   std::vector<TTreeEntry> entries;

@@ -18,11 +18,7 @@ namespace {
 
 using TFiles = std::map<std::string, std::string>;  // relative path ("/" form) -> bytes
 
-std::string Native(std::string Path) {
-  for (char& c : Path)
-    if (c == '/') c = PathDelim;
-  return Path;
-}
+using test::Native;
 
 // Every file below Folder with its bytes, and every folder (marked by a trailing "/").
 TFiles Snapshot(const std::string& Folder) {
