@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef DeleteFile  // the platform's own DeleteFile, not the Windows macro
 #else
 #include <fcntl.h>
 #include <signal.h>
