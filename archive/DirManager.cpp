@@ -72,6 +72,7 @@ void TXADirManager::ResetDirectory() {
 bool TXADirManager::FindEndRecord(TEndRecord& Record, int64_t& Position) {
   Position = -1;
   DirComment.clear();
+  EndRecordSlack = 0;
   Record = TEndRecord{};
   TStream& stream = Stream();
   const int64_t size = stream.Size();
@@ -80,10 +81,12 @@ bool TXADirManager::FindEndRecord(TEndRecord& Record, int64_t& Position) {
   stream.SetPosition(size - window);
   stream.ReadBuffer(buffer.data(), window);
   const int64_t base = size - window;
+  std::vector<int64_t> candidates;
   for (int64_t i = window - 1; i >= 3; --i) {
     if (buffer[i] != 6 || buffer[i - 1] != 5 || buffer[i - 2] != 'K' || buffer[i - 3] != 'P') continue;
     const int64_t candidate = base + i - 3;
     if (size - candidate < TEndRecord::Size) continue;
+    candidates.push_back(candidate);
     Record.Parse(&buffer[size_t(i - 3)]);
     if (Record.CommentLen != size - (candidate + TEndRecord::Size)) continue;
     Position = candidate;
@@ -91,7 +94,56 @@ bool TXADirManager::FindEndRecord(TEndRecord& Record, int64_t& Position) {
     DirComment.assign(reinterpret_cast<const char*>(comment), Record.CommentLen);
     return true;
   }
+  // Bytes appended after the record, or a comment length that misses the end of the file: other
+  // readers take the record nearest the end whose directory is where it says, and so does this.
+  TEndRecord loose;
+  for (const int64_t candidate : candidates) {
+    const uint8_t* image = &buffer[size_t(candidate - base)];
+    loose.Parse(image);
+    if (!DirectoryEndsAt(candidate, loose)) continue;
+    Record = loose;
+    Position = candidate;
+    const int64_t commentStart = candidate + TEndRecord::Size;
+    EndRecordSlack = size - (commentStart + loose.CommentLen);
+    const int64_t commentLen = std::min<int64_t>(loose.CommentLen, size - commentStart);
+    DirComment.assign(reinterpret_cast<const char*>(image + TEndRecord::Size), size_t(commentLen));
+    return true;
+  }
   return false;
+}
+
+// A record of a single volume whose directory lies right before it, where its offset says: an
+// archive stored whole inside an item of a cut one has its directory before its end record too,
+// but its offsets count from its own start. The record of a multi-volume set is never taken this
+// way.
+bool TXADirManager::DirectoryEndsAt(int64_t Position, const TEndRecord& Record) {
+  const auto singleDisk = [](uint16_t disk) { return disk == 0 || disk == 0xFFFF; };
+  if (!singleDisk(Record.ThisDisk) || !singleDisk(Record.DirStartDisk)) return false;
+  TStream& stream = Stream();
+  const auto readAt = [&stream](int64_t At, uint8_t* Bytes, int64_t Count) {
+    if (At < 0 || At > stream.Size()) return false;
+    stream.SetPosition(At);
+    return stream.Read(Bytes, Count) == Count;
+  };
+  const auto centralAt = [&readAt](int64_t At) {
+    uint8_t signature[4];
+    return readAt(At, signature, 4) && Get32(signature) == SigCentralEntry;
+  };
+  uint8_t image[TZip64EndRecord::Size];
+  if (readAt(Position - TZip64Locator::Size, image, TZip64Locator::Size) && Get32(image) == SigZip64Locator) {
+    TZip64Locator locator;
+    locator.Parse(image);
+    const int64_t at = int64_t(std::min<uint64_t>(locator.EndRecordOffset, INT64_MAX));
+    if (at > Position - TZip64Locator::Size - TZip64EndRecord::Size || !readAt(at, image, TZip64EndRecord::Size))
+      return false;
+    TZip64EndRecord end;
+    end.Parse(image);
+    return end.Signature == SigZip64EndRecord && end.DirOffset + end.DirSize == uint64_t(at) &&
+           (end.TotalEntries == 0 || centralAt(int64_t(end.DirOffset)));
+  }
+  // An empty archive's record says nothing that could be checked: only one that starts the file.
+  if (Record.TotalEntries == 0) return Position == 0 && Record.DirSize == 0;
+  return uint64_t(Record.DirOffset) + Record.DirSize == uint64_t(Position) && centralAt(Record.DirOffset);
 }
 
 bool TXADirManager::HasEndRecord(bool AcceptDamaged) {

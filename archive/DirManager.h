@@ -52,6 +52,8 @@ public:
   ~TXADirManager();
 
   void ResetDirectory();
+  // The record whose comment reaches the end of the file exactly, or else the one nearest the
+  // end whose directory lies right before it (EndRecordSlack then says how far it is off).
   bool FindEndRecord(TEndRecord& Record, int64_t& Position);
   // Searches the end record; true when it was found or when AcceptDamaged.
   bool HasEndRecord(bool AcceptDamaged);
@@ -73,6 +75,9 @@ public:
   TZip64EndRecord Zip64EndRecord;
   TEndRecord EndRecord;
   bool EndRecordFound = false;  // result of the last HasEndRecord search
+  // Bytes after the end record and its comment, negative when the comment runs past the end of
+  // the file: the directory is whole, but something was added to the archive or cut from it.
+  int64_t EndRecordSlack = 0;
   // The last ReadDirectory found no end record and rebuilt the items from their local headers:
   // the archive is damaged, and items may be missing.
   bool RebuiltFromLocalHeaders = false;
@@ -84,6 +89,7 @@ public:
 
 private:
   TStream& Stream() { return Volumes.CurrentVolume(); }
+  bool DirectoryEndsAt(int64_t Position, const TEndRecord& Record);
   void ReadEntries(int64_t Start, uint32_t Count, TXAVolumeNumberInfo& Volume, const TXADirSettings& Settings);
 
   TXAVolumeSource& Volumes;
@@ -99,6 +105,8 @@ std::string ApplyNameRule(std::string_view Raw, bool OemFileNames, bool Utf8);
 // Sets the entry's StoredName and NameCut from its raw name bytes, its flags and its extra
 // records: a matching Unicode Path extra record (0x7075, version 1) replaces the raw name.
 void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames);
+// The same for a name read from a local header, which does not say where it was made.
+void SetLocalHeaderName(TDirItem& Item, std::string_view Raw, bool OemFileNames);
 // Reads an extra field into the item's Extras and its ZIP64 values. Records longer than the
 // field are cut to it, and a last header that does not fit is skipped.
 void ParseExtraField(TDirItem& Item, const uint8_t* Data, size_t Length);

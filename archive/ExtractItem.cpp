@@ -37,10 +37,14 @@ uint32_t AttributesToSet(const TDirItem& Item, uint32_t FileAttr) {
 }
 
 // A file made new at Target for the item at Path, or none when something is there; a failure is
-// the item's own.
-std::unique_ptr<TFileStream> NewFileFor(TXABaseArchiver& A, const std::string& Target, const std::string& Path) {
+// the item's own. The file is marked unfinished before it exists, so that an interrupt never
+// leaves it behind.
+std::unique_ptr<TFileStream> NewFileFor(TXABaseArchiver& A, const std::string& Target, const std::string& Path,
+                                        TUnfinishedFile& Unfinished) {
   try {
-    return TFileStream::CreateNew(Target);
+    std::unique_ptr<TFileStream> file = TFileStream::CreateNew(Target);
+    if (file) Unfinished.Made();
+    return file;
   } catch (const EStreamError& e) {
     EXAException failure(neCannotCreateFile, {Path}, &A);
     failure.Reason = e.Reason;
@@ -50,13 +54,15 @@ std::unique_ptr<TFileStream> NewFileFor(TXABaseArchiver& A, const std::string& T
 
 // A new file beside Path under a fresh name, so an existing file is replaced only by a complete
 // item. A link at a candidate counts as taken (CreateNew), so nothing is written through it.
-std::unique_ptr<TFileStream> TemporaryFileBeside(TXABaseArchiver& A, const std::string& Path) {
+std::pair<std::unique_ptr<TFileStream>, std::unique_ptr<TUnfinishedFile>> TemporaryFileBeside(TXABaseArchiver& A,
+                                                                                              const std::string& Path) {
   static std::atomic<uint32_t> counter{std::random_device{}()};
   const std::string folder = ExtractFilePath(Path);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "~xa%08x.tmp", counter.fetch_add(0x9E3779B9u));
-    if (auto file = NewFileFor(A, folder + name, Path)) return file;
+    auto unfinished = std::make_unique<TUnfinishedFile>(folder + name);
+    if (auto file = NewFileFor(A, folder + name, Path, *unfinished)) return {std::move(file), std::move(unfinished)};
   }
   throw EXAException(neCannotCreateFile, {Path}, &A);
 }
@@ -119,7 +125,6 @@ void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::st
 void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
                  std::unique_ptr<TFileStream> Output, bool Replacing) {
   const std::string target = Output->FileName();
-  const TUnfinishedFile unfinished(target);
   std::exception_ptr failure;
   try {
     A.DecodeItem(Index, *Output);
@@ -145,7 +150,8 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
 
 // Writes the item as a new file at Path; false, with nothing done, when something is there.
 bool WriteNewFile(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr) {
-  std::unique_ptr<TFileStream> fresh = NewFileFor(A, Path, Path);
+  TUnfinishedFile unfinished(Path);
+  std::unique_ptr<TFileStream> fresh = NewFileFor(A, Path, Path, unfinished);
   if (!fresh) return false;
   WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
   return true;
@@ -157,7 +163,8 @@ void WriteOver(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const st
                uint32_t Existing) {
   if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
   if (Existing == faInvalid && WriteNewFile(A, Index, Item, Path, FileAttr)) return;
-  WriteOutput(A, Index, Item, Path, FileAttr, TemporaryFileBeside(A, Path), true);
+  auto [temporary, unfinished] = TemporaryFileBeside(A, Path);
+  WriteOutput(A, Index, Item, Path, FileAttr, std::move(temporary), true);
 }
 
 }  // namespace

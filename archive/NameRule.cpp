@@ -49,14 +49,6 @@ bool IsValidUtf8(std::string_view Text) {
   return true;
 }
 
-// Tools on Unix store names in UTF-8, often without flagging them; reading those from the OEM
-// code page would garble every non-ASCII name.
-bool UnixUtf8Name(std::string_view Raw, const TDirItem& Item) {
-  if ((Item.MadeByVersion >> 8) != UnixHost) return false;
-  const std::string_view name = Raw.substr(0, Raw.find('\0'));
-  return IsAscii(name) || IsValidUtf8(name);
-}
-
 // The stored bytes before the first zero byte.
 std::string_view BeforeZero(std::string_view Raw) { return Raw.substr(0, Raw.find('\0')); }
 
@@ -82,7 +74,12 @@ std::string ApplyNameRule(std::string_view Raw, bool OemFileNames, bool Utf8) {
   return name;
 }
 
-void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
+namespace {
+
+// Tools on Unix store names in UTF-8, often without flagging them; reading those from the OEM
+// code page would garble every non-ASCII name. UnixNames says the name was most likely written
+// on such a system.
+void SetName(TDirItem& Item, std::string_view Raw, bool OemFileNames, bool UnixNames) {
   Item.StoredName.clear();
   Item.NameCut = false;
   if (Raw.empty()) return;
@@ -99,6 +96,19 @@ void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
   const std::string_view name = BeforeZero(fromExtra ? std::string_view(unicodePath) : Raw);
   Item.NameCut = name.size() > MaxNameBytes;
   Item.StoredName = std::string(name.substr(0, MaxNameBytes));
-  Recode(Item.StoredName, OemFileNames,
-         [&] { return fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 || UnixUtf8Name(Raw, Item); });
+  Recode(Item.StoredName, OemFileNames, [&] {
+    return fromExtra || (Item.GeneralFlags & Utf8NameFlag) != 0 || (UnixNames && IsValidUtf8(BeforeZero(Raw)));
+  });
+}
+
+}  // namespace
+
+void SetEntryName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
+  SetName(Item, Raw, OemFileNames, (Item.MadeByVersion >> 8) == UnixHost);
+}
+
+// A local header names no system: where names are UTF-8 here, the archive was most likely made
+// on a system like this one.
+void SetLocalHeaderName(TDirItem& Item, std::string_view Raw, bool OemFileNames) {
+  SetName(Item, Raw, OemFileNames, SystemNamesAreUtf8());
 }

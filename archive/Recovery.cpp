@@ -11,6 +11,8 @@ namespace {
 
 constexpr int64_t ScanWindow = 65535;
 constexpr int64_t DescriptorSize = 16;
+// After an item whose local header has a ZIP64 record, the descriptor's sizes take 8 bytes each.
+constexpr int64_t Zip64DescriptorSize = 24;
 constexpr uint16_t MaxRecoveredExtraLen = 260;
 constexpr uint16_t DataDescriptorFlag = 0x0008;
 
@@ -19,9 +21,27 @@ int64_t LocalHeaderAt(TForwardScanner& Scanner, int64_t Size, int64_t From) {
   return q >= 0 && Size - q >= TLocalHeader::Size ? q : -1;
 }
 
-bool DataDescriptorAt(TForwardScanner& Scanner, int64_t Size, int64_t From, uint8_t (&Descriptor)[16]) {
+bool DataDescriptorAt(TForwardScanner& Scanner, int64_t Size, int64_t From, uint8_t* Descriptor, int64_t Length) {
   const int64_t q = Scanner.Find(From);
-  return q >= 0 && Size - q >= DescriptorSize && Scanner.ReadAt(q, Descriptor, DescriptorSize);
+  return q >= 0 && Size - q >= Length && Scanner.ReadAt(q, Descriptor, Length);
+}
+
+// Takes an item's CRC-32 and sizes from the data descriptor that follows its data; false when
+// there is none to read.
+bool TakeDataDescriptor(TForwardScanner& Scanner, int64_t Size, int64_t From, TDirItem& Item) {
+  const bool zip64 = Item.HasZip64Field;
+  uint8_t descriptor[Zip64DescriptorSize];
+  if (!DataDescriptorAt(Scanner, Size, From, descriptor, zip64 ? Zip64DescriptorSize : DescriptorSize)) return false;
+  Item.DataCrc = Get32(descriptor + 4);
+  if (!zip64) {
+    Item.PackedSize = Get32(descriptor + 8);
+    Item.UnpackedSize = Get32(descriptor + 12);
+    return true;
+  }
+  Item.PackedSize = Item.UnpackedSize = 0xFFFFFFFF;
+  Item.Zip64PackedSize = Get64(descriptor + 8);
+  Item.Zip64UnpackedSize = Get64(descriptor + 16);
+  return true;
 }
 
 void SetHeaderOffset(TDirItem& Item, int64_t Position) {
@@ -60,7 +80,7 @@ int64_t TXADirManager::FindLocalHeader(int64_t From) {
 
 bool TXADirManager::FindDataDescriptor(int64_t From, uint8_t (&Descriptor)[16]) {
   TForwardScanner scanner(Stream(), SigDataDescriptor, ScanWindow);
-  return DataDescriptorAt(scanner, Stream().Size(), From, Descriptor);
+  return DataDescriptorAt(scanner, Stream().Size(), From, Descriptor, DescriptorSize);
 }
 
 // Every header whose name and extra field can be read becomes an item, also one whose data run
@@ -89,18 +109,11 @@ void TXADirManager::RecoverFromLocalHeaders(bool OemFileNames) {
         !headers.ReadAt(nameStart + header.NameLen, extra.data(), header.ExtraLen))
       throw EReadError("Stream read error");
     TDirItem item = LocalHeaderItem(header, extra);
-    SetEntryName(item, raw, OemFileNames);
+    SetLocalHeaderName(item, raw, OemFileNames);
     item.ExternalAttr = !item.StoredName.empty() && item.StoredName.back() == '/' ? 0x10 : 0x20;
     SetHeaderOffset(item, q);
-    uint8_t descriptor[DescriptorSize];
-    if ((header.GeneralFlags & DataDescriptorFlag) != 0) {
-      item.SizesUnknown = !DataDescriptorAt(descriptors, size, q, descriptor);
-      if (!item.SizesUnknown) {
-        item.DataCrc = Get32(descriptor + 4);
-        item.PackedSize = Get32(descriptor + 8);
-        item.UnpackedSize = Get32(descriptor + 12);
-      }
-    }
+    if ((header.GeneralFlags & DataDescriptorFlag) != 0)
+      item.SizesUnknown = !TakeDataDescriptor(descriptors, size, q, item);
     const uint64_t packed = item.CompressedSize();
     if (!item.SizesUnknown && packed <= uint64_t(size - dataStart)) wholeDataEnd = dataStart + int64_t(packed);
     const int32_t index = Items.Count();

@@ -12,6 +12,8 @@ std::string OemToAnsi(const std::string& Text);
 // UTF-8 (flag bit 11, Unicode Path extra) to ANSI: Windows converts to the ANSI code page,
 // POSIX keeps the text as it is.
 std::string Utf8ToAnsi(const std::string& Text);
+// Whether the system's own names are UTF-8: POSIX, or Windows with UTF-8 as its ANSI code page.
+bool SystemNamesAreUtf8();
 // ANSI to UTF-8: Windows converts from the ANSI code page, POSIX keeps the text as it is.
 std::string AnsiToUtf8(const std::string& Text);
 // Where the character that begins at At ends, in the system's text: a whole UTF-8 sequence on

@@ -55,6 +55,8 @@ std::string OemToAnsi(const std::string& Text) {
   return converter.Convert(Text);
 }
 
+bool SystemNamesAreUtf8() { return true; }
+
 std::string Utf8ToAnsi(const std::string& Text) { return Text; }
 
 std::string AnsiToUtf8(const std::string& Text) { return Text; }

@@ -29,6 +29,8 @@ std::string Recode(const std::string& Text, UINT From, UINT To) {
 
 }  // namespace
 
+bool SystemNamesAreUtf8() { return GetACP() == CP_UTF8; }
+
 std::string Utf8ToAnsi(const std::string& Text) { return Recode(Text, CP_UTF8, CP_ACP); }
 
 std::string AnsiToUtf8(const std::string& Text) { return Recode(Text, CP_ACP, CP_UTF8); }

@@ -68,7 +68,8 @@ struct ZipEntry {
   // data descriptor (with or without its signature) after the data.
   bool Streamed = false;
   bool DescriptorSignature = true;
-  // Local sizes saturated, with both in a local ZIP64 record (zip -fz, Python's force_zip64).
+  // Local sizes saturated, with both in a local ZIP64 record (zip -fz, Python's force_zip64);
+  // a streamed item's descriptor then holds 8-byte sizes.
   bool LocalZip64Sizes = false;
   uint16_t StartDisk = 0;  // the central entry's disk number
 };
@@ -160,6 +161,11 @@ private:
     if (!e.Streamed) return;
     if (e.DescriptorSignature) Put32(out, 0x08074B50);
     Put32(out, crc);
+    if (e.LocalZip64Sizes) {  // the ZIP64 descriptor: 8-byte sizes
+      Put64(out, packed.size());
+      Put64(out, e.Data.size());
+      return;
+    }
     Put32(out, uint32_t(packed.size()));
     Put32(out, uint32_t(e.Data.size()));
   }

@@ -115,6 +115,23 @@ run extract cut-header.zip -d dest4
 [[ "$out" == *"1 of 2 items extracted, 1 failed" ]] && cmp -s small.txt dest4/small.txt ||
   fail "unreadable local header summary: '$out'"
 
+# A whole directory with bytes after its end record, or a comment length that misses the end of
+# the file, is read as other readers read it: every item comes out, the oddity is said, status 1.
+cp mixed.zip appended.zip
+printf 'appended garbage' >> appended.zip
+python3 - <<'PY'
+data = bytearray(open("mixed.zip", "rb").read())
+data[-2:] = (300).to_bytes(2, "little")  # the comment length of an archive without comment
+open("long-comment.zip", "wb").write(bytes(data))
+PY
+for case in "appended.zip|16 bytes after the end of the archive, ignored" \
+            "long-comment.zip|the archive comment runs 300 bytes past the end of the file; the directory is whole"; do
+  archive=${case%%|*}
+  run test "$archive"
+  [ "$code" = 1 ] && [ "$err" = "xanarc: $archive: ${case#*|}" ] && [[ "$out" == *"2 of 2 items verified, 0 failed" ]] ||
+    fail "$archive: status $code, '$err', '$out'"
+done
+
 # An item whose dictionary is over the memory budget: its own status and reason, for test and
 # extract alike; the default budget decodes it.
 python3 - <<'PY'

@@ -55,6 +55,28 @@ for row in "${cases[@]}"; do
   fi
 done
 
+# Several threads making many files: every file made is known to the clean-up before it exists,
+# and none is made once the clean-up has begun, so what is left is only whole items. Repeated, as
+# a file made unseen is a matter of timing.
+python3 - <<'PY'
+import zipfile
+with zipfile.ZipFile("many.zip", "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    for i in range(1500):
+        z.writestr("d%d/f%04d.bin" % (i % 7, i), bytes(200001))
+PY
+for round in 1 2 3 4 5 6 7 8 9 10; do
+  for signal in INT TERM; do
+    rm -rf out && mkdir out
+    "$xanarc" extract many.zip -d out -j 8 > /dev/null 2>&1 &
+    pid=$!
+    await_file "out/d6/f*.bin" "$pid" || fail "SIG$signal among threads: no file was seen"
+    kill -"$signal" "$pid"
+    code=0; wait "$pid" || code=$?
+    left=$(find out -type f ! -size 200001c | head -3)
+    [ "$code" = 80 ] && [ -z "$left" ] || fail "SIG$signal among threads, round $round: status $code, left $left"
+  done
+done
+
 # An archive still arriving through a FIFO is being copied, into a file only its owner can read:
 # the copy goes too.
 for row in INT:80 TERM:80 HUP:129; do

@@ -11,14 +11,15 @@ namespace {
 int RunComment(const TCommandLine& Args) {
   const TArchiveFile archive(Args.Positional[0]);
   TXanarc archiver;
-  const bool damaged = OpenForReading(archiver, archive);
+  TRunVerdict verdict;
+  verdict.Archive = OpenForReading(archiver, archive);
   // Its bytes as stored (a comment has no flag that says how it is encoded), but lines ended by
   // LF, as unzip -z shows them: Info-ZIP's zip stores CR LF.
   std::string comment = archiver.Directory()->DirComment;
   for (size_t at = comment.find("\r\n"); at != std::string::npos; at = comment.find("\r\n", at)) comment.erase(at, 1);
   std::fwrite(comment.data(), 1, comment.size(), stdout);
   if (!comment.empty() && comment.back() != '\n') std::fputc('\n', stdout);
-  return damaged ? ExitDamaged : ExitOk;
+  return verdict.ExitStatus();
 }
 
 const XanarcCommandRegistration Registration{

@@ -233,7 +233,7 @@ int RunExtract(const TCommandLine& Args) {
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
-  const bool damaged = OpenForReading(*first, archive);
+  const TArchiveCondition condition = OpenForReading(*first, archive);
   TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
   RefuseEarlierSpellings(Args, choice);
   if (!toStandardOutput) LeaveOutUnnamed(*first, names, choice);
@@ -241,7 +241,7 @@ int RunExtract(const TCommandLine& Args) {
   TRunVerdict verdict = toStandardOutput
                             ? ExtractToStandardOutput(*first, archive, choice)
                             : ExtractToFolder(std::move(first), Args, workers, archive, choice, names, setup);
-  verdict.DamagedArchive = damaged;
+  verdict.Archive = condition;
   verdict.NoMatch = ReportNoMatch(choice, archive.Given);
   if (!toStandardOutput && QuietLevel(Args) < 2) std::printf("%s\n", verdict.Tally.Summary("extracted").c_str());
   return verdict.ExitStatus();

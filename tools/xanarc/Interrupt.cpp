@@ -11,6 +11,7 @@
 namespace {
 
 extern "C" void EndOnSignal(int) {
+  StopMakingFiles();
   RemoveUnfinishedFiles();
   ShowTypingAgain();
   std::_Exit(ExitInterrupted);

@@ -142,7 +142,7 @@ int List(const TCommandLine& Args) {
   const TArchiveFile archive(Args.Positional[0]);
   TXanarc archiver;
   TRunVerdict verdict;
-  verdict.DamagedArchive = OpenForReading(archiver, archive);
+  verdict.Archive = OpenForReading(archiver, archive);
   const TItemChoice choice = ChooseItems(archiver, MasksOf(Args), Args.List("-x"));
   const bool table = Args.Has("-v");
   const int quiet = QuietLevel(Args);

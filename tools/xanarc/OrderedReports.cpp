@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/UnfinishedFiles.h"
+
 namespace {
 
 // How long a finished report with nothing to print may wait: short enough for a progress line.
@@ -39,7 +41,11 @@ void TOrderedReports::PrintInOrder(const std::function<void(const TItemReport&)>
 
 void RunBeside(int Count, const std::function<void(int)>& Work, const std::function<void()>& Main) {
   std::vector<std::jthread> threads;
-  for (int i = 0; i < Count; ++i) threads.emplace_back(Work, i);
+  // The workers make files, and the interrupt's handler waits for a file being made: it must run
+  // on this thread, which makes none.
+  WithEndingSignalsHeld([&] {
+    for (int i = 0; i < Count; ++i) threads.emplace_back(Work, i);
+  });
   Main();
 }
 

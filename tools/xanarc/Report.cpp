@@ -65,12 +65,12 @@ std::string TItemTally::Summary(const char* Verb) const {
 
 int TRunVerdict::ExitStatus() const {
   if (Tally.Of(TItemOutcome::DiskFull) > 0) return ExitDiskFull;
-  if (DamagedArchive || Tally.Of(TItemOutcome::BadData) > 0) return ExitDamaged;
+  if (Archive == TArchiveCondition::Rebuilt || Tally.Of(TItemOutcome::BadData) > 0) return ExitDamaged;
   if (Tally.Of(TItemOutcome::Unsupported) > 0) return ExitUnsupported;
   if (Tally.Of(TItemOutcome::OverMemoryBudget) > 0) return ExitOverMemoryBudget;
   const int locked = Tally.Of(TItemOutcome::SkippedForPassword);
   if (locked > 0 && locked == Tally.Selected()) return ExitBadPassword;
-  if (locked > 0 || Tally.Failed() > 0) return ExitWarning;
+  if (locked > 0 || Tally.Failed() > 0 || Archive == TArchiveCondition::Irregular) return ExitWarning;
   return NoMatch ? ExitNoMatch : ExitOk;
 }
 
@@ -111,12 +111,18 @@ TArchiveFile::TArchiveFile(const std::string& Given) : Given(Given), Readable(Gi
   std::FILE* from = standardInput ? stdin : opened.get();
   if (!from) throw EArchiveError(ExitArchiveNotFound, "cannot be opened");
   Readable = SpoolPath();
-  if (!CreateOwnerOnlyFile(Readable))
+  // The interrupt's handler runs on this thread: it must not come while the copy is being made.
+  bool made = false;
+  WithEndingSignalsHeld([&] {
+    Spool = std::make_unique<TUnfinishedFile>(Readable);
+    made = CreateOwnerOnlyFile(Readable);
+    if (made) Spool->Made();
+  });
+  if (!made)
     throw EArchiveError(ExitArchiveNotFound,
                         "cannot make a temporary copy of the archive in " + ExtractFilePath(Readable));
   try {
     TFileStream copy(Readable, fmOpenReadWrite | fmShareExclusive);
-    Spool = std::make_unique<TUnfinishedFile>(Readable);
     CopyAll(from, copy);
   } catch (const EStreamError& e) {
     DeleteFile(Readable);
@@ -131,17 +137,31 @@ TArchiveFile::~TArchiveFile() {
   if (Spool) DeleteFile(Readable);
 }
 
-bool OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive) {
+namespace {
+
+std::string Bytes(int64_t Count) { return std::to_string(Count) + (Count == 1 ? " byte" : " bytes"); }
+
+}  // namespace
+
+TArchiveCondition OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive) {
   Archiver.FileName = Archive.Path();
   try {
     Archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
   } catch (const std::exception& e) {
     throw EArchiveError(ExitArchiveNotFound, e.what());
   }
-  if (!Archiver.Directory()->RebuiltFromLocalHeaders) return false;
-  const int32_t found = Archiver.Directory()->Items.Count();
-  ReportArchiveError(Archive.Given, "damaged archive: its directory is missing; " + std::to_string(found) +
-                                        (found == 1 ? " item" : " items") +
-                                        " found from their local headers, others may be lost");
-  return true;
+  const TXADirManager& directory = *Archiver.Directory();
+  if (directory.RebuiltFromLocalHeaders) {
+    const int32_t found = directory.Items.Count();
+    ReportArchiveError(Archive.Given, "damaged archive: its directory is missing; " + std::to_string(found) +
+                                          (found == 1 ? " item" : " items") +
+                                          " found from their local headers, others may be lost");
+    return TArchiveCondition::Rebuilt;
+  }
+  const int64_t slack = directory.EndRecordSlack;
+  if (slack == 0) return TArchiveCondition::Intact;
+  ReportArchiveError(Archive.Given, slack > 0 ? Bytes(slack) + " after the end of the archive, ignored"
+                                              : "the archive comment runs " + Bytes(-slack) +
+                                                    " past the end of the file; the directory is whole");
+  return TArchiveCondition::Irregular;
 }

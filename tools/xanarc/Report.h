@@ -56,11 +56,18 @@ private:
   int Counts[int(TItemOutcome::NotReached) + 1] = {};
 };
 
+// What opening found the archive to be.
+enum class TArchiveCondition {
+  Intact,
+  Irregular,  // its directory is whole, but bytes follow its end or its comment length is off
+  Rebuilt,    // its directory was missing and was rebuilt from the items' local headers
+};
+
 // Everything that decides a command's exit status.
 struct TRunVerdict {
   TItemTally Tally;
-  bool DamagedArchive = false;  // its directory was rebuilt from local headers
-  bool NoMatch = false;         // a mask matched nothing, or nothing was left to select
+  TArchiveCondition Archive = TArchiveCondition::Intact;
+  bool NoMatch = false;  // a mask matched nothing, or nothing was left to select
   int ExitStatus() const;
 };
 
@@ -82,7 +89,7 @@ private:
   std::unique_ptr<TUnfinishedFile> Spool;  // the copy, removed on an interrupt too
 };
 
-// Opens the archive for reading (deny write); raises EArchiveError when it cannot be. An archive
-// whose directory had to be rebuilt from its local headers is damaged: that is said on standard
-// error, with how many items were found, and the result is true.
-bool OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive);
+// Opens the archive for reading (deny write); raises EArchiveError when it cannot be. What is odd
+// about an archive that opens is said on standard error: a directory rebuilt from local headers,
+// with how many items were found, or bytes after the end record.
+TArchiveCondition OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive);

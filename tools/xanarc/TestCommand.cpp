@@ -44,7 +44,7 @@ int RunTest(const TCommandLine& Args) {
   };
   auto first = std::make_unique<TXanarc>();
   setup(*first);
-  const bool damaged = OpenForReading(*first, archive);
+  const TArchiveCondition condition = OpenForReading(*first, archive);
   const TItemChoice choice = ChooseItems(*first, MasksOf(Args), Args.List("-x"));
   const std::vector<int32_t>& items = choice.Items;
   TByteProgress progress(ChosenSize(*first, choice));
@@ -68,7 +68,7 @@ int RunTest(const TCommandLine& Args) {
       });
   progress.Clear();
   for (const auto& instance : instances) instance->CloseArchive();
-  verdict.DamagedArchive = damaged;
+  verdict.Archive = condition;
   verdict.NoMatch = ReportNoMatch(choice, archive.Given);
   if (quiet < 2) std::printf("%s\n", verdict.Tally.Summary("verified").c_str());
   return verdict.ExitStatus();

@@ -78,6 +78,7 @@ TEST_F(ItemLayout, ValidLayoutsExtractCompletely) {
       {"ZIP64 local sizes behind a stub", RelativeOffsets, false, true, false, {}, true},
       {"ZIP64 local sizes with absolute offsets behind a stub", AbsoluteOffsets, false, true, false, {}, true},
       {"ZIP64 records and local sizes behind a stub", RelativeOffsets, false, true, true, {}, true},
+      {"streamed with ZIP64 local sizes and descriptors", NoStub, true, true, false, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
