@@ -1,5 +1,6 @@
 #include "tools/xanarc/OrderedReports.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -13,26 +14,25 @@ constexpr std::chrono::milliseconds QuietReportsDelay(20);
 
 }  // namespace
 
-TOrderedReports::TOrderedReports(const std::vector<int32_t>& Order)
-    : Order(Order), Reports(Order.size()), Finished(Order.size()) {
-  for (size_t i = 0; i < Order.size(); ++i) Position[Order[i]] = i;
-}
+TOrderedReports::TOrderedReports(const std::vector<int32_t>& Order) : Order(Order) {}
 
 void TOrderedReports::Finish(int32_t Item, TItemReport Report) {
-  std::lock_guard<std::mutex> guard(Lock);
-  const size_t at = Position.at(Item);
-  Reports[at] = std::move(Report);
-  Finished[at] = true;
+  const size_t at = size_t(std::lower_bound(Order.begin(), Order.end(), Item) - Order.begin());
   // A report with nothing to print waits for the printer's next round rather than waking it.
+  const bool printable = !Report.Out.empty() || !Report.Err.empty();
+  std::lock_guard<std::mutex> guard(Lock);
+  Waiting.emplace(at, std::move(Report));
   ++FinishedCount;
-  if (!Reports[at].Out.empty() || !Reports[at].Err.empty() || FinishedCount == Order.size()) Printable.notify_one();
+  if (printable || FinishedCount == Order.size()) Printable.notify_one();
 }
 
 void TOrderedReports::PrintInOrder(const std::function<void(const TItemReport&)>& Print) {
   std::unique_lock<std::mutex> guard(Lock);
   for (size_t next = 0; next < Order.size(); ++next) {
-    while (!Finished[next]) Printable.wait_for(guard, QuietReportsDelay);
-    const TItemReport report = std::move(Reports[next]);
+    auto found = Waiting.find(next);
+    for (; found == Waiting.end(); found = Waiting.find(next)) Printable.wait_for(guard, QuietReportsDelay);
+    const TItemReport report = std::move(found->second);
+    Waiting.erase(found);
     guard.unlock();
     Print(report);
     guard.lock();

@@ -17,10 +17,11 @@ struct TItemReport {
   TItemOutcome Outcome = TItemOutcome::NotReached;
 };
 
-// Items finish on worker threads in any order; their reports are printed in archive order.
+// Items finish on worker threads in any order; their reports are printed in archive order. Only
+// the reports finished before their turn are held, not one for each item of a large archive.
 class TOrderedReports {
 public:
-  // Order: the items to report, in archive order.
+  // Order: the items to report, in archive order; it must outlive this.
   explicit TOrderedReports(const std::vector<int32_t>& Order);
 
   // From a worker: the report of Item.
@@ -29,10 +30,9 @@ public:
   void PrintInOrder(const std::function<void(const TItemReport&)>& Print);
 
 private:
-  std::vector<int32_t> Order;
-  std::unordered_map<int32_t, size_t> Position;
-  std::vector<TItemReport> Reports;
-  std::vector<bool> Finished;
+  const std::vector<int32_t>& Order;
+  // By their place in Order.
+  std::unordered_map<size_t, TItemReport> Waiting;
   mutable std::mutex Lock;
   // The printer is woken by a report that prints text, or by the last one; it looks for the
   // others in rounds.
