@@ -79,6 +79,8 @@ ROUNDS=$rounds bash "$here/methods_vs_7zz.sh" "$build" > "$work/methods" 2>&1 ||
 
 echo "run-all: 100,000 small files against the peers (bench/small_files.sh)" >&2
 ROUNDS=$rounds bash "$here/small_files.sh" "$build" > "$work/small" 2>&1 || echo "small_files.sh failed" >> "$work/small"
+echo "run-all: 1,000,000 entries, memory and extraction against unzip (bench/million_entries.sh)" >&2
+bash "$here/million_entries.sh" "$build" > "$work/entries" 2>&1 || echo "million_entries.sh failed" >> "$work/entries"
 echo "run-all: test --jobs 4 against --jobs 1 over 1,000,000 entries (bench/test_jobs_memory.sh)" >&2
 bash "$here/test_jobs_memory.sh" "$build" > "$work/million" 2>&1 || echo "test_jobs_memory.sh failed" >> "$work/million"
 
@@ -114,13 +116,14 @@ done
 echo "| inflate alone, in memory | ISA-L \`isal_inflate\` + its CRC-32 | zlib \`inflate\` + \`crc32\` | $(engine_ratio "ISA-L isal_inflate + crc32_gzip_refl") | |"
 echo "| inflate alone, in memory | libdeflate, whole buffer | zlib \`inflate\` + \`crc32\` | $(engine_ratio "libdeflate whole buffer") | |"
 echo "| CRC-32 alone | ISA-L \`crc32_gzip_refl\` | zlib \`crc32\` | $(engine_ratio "ISA-L crc32_gzip_refl") | |"
-# bench/methods_vs_7zz.sh, bench/http_download.sh, bench/small_files.sh and
-# bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
+# bench/methods_vs_7zz.sh, bench/http_download.sh, bench/small_files.sh, bench/million_entries.sh
+# and bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
 # follows the table.
 grep '^| ' "$work/small" || echo "| extraction of 100,000 small files into tmpfs | see below | fastest of unzip, bsdtar, 7zz | | ≤ 0.8 |"
+grep '^| ' "$work/entries" || echo "| 1,000,000 entries, memory and extraction | see below | unzip | | ≤ 150 MB, ≤ 0.8 |"
 grep '^| ' "$work/million" || echo "| peak memory, \`test --jobs 4\` over 1,000,000 entries | see below | \`test --jobs 1\` | | ≤ 1.5 |"
 grep '^| ' "$work/methods" || echo "| test of the methods beyond deflate, throughput | see below | \`7zz t\` | | |"
 grep '^| ' "$work/http" || echo "| HTTP download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 2 CPU |"
-for log in methods http small million; do
+for log in methods http small entries million; do
   grep -q '^| ' "$work/$log" || { echo; sed 's/^/    /' "$work/$log"; }
 done
