@@ -67,7 +67,7 @@ PY
 for round in 1 2 3 4 5 6 7 8 9 10; do
   for signal in INT TERM; do
     rm -rf out && mkdir out
-    "$xanarc" extract many.zip -d out -j 8 > /dev/null 2>&1 &
+    "$xanarc" extract many.zip -d out --jobs 8 > /dev/null 2>&1 &
     pid=$!
     await_file "out/d6/f*.bin" "$pid" || fail "SIG$signal among threads: no file was seen"
     kill -"$signal" "$pid"
