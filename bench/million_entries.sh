@@ -1,5 +1,5 @@
 #!/bin/bash
-# An archive of 1,000,000 empty entries (the one bench/test_jobs_memory.sh builds): the peak
+# An archive of 1,000,000 empty entries (bench/million_entries_archive.sh): the peak
 # memory of `xanarc test` against unzip -t, and a first extraction onto the disk that holds the
 # checkout against unzip's; ROUNDS interleaved runs (default 3), medians of the wall time.
 # usage: bench/million_entries.sh BUILD_DIR
@@ -7,15 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build/linux}" && pwd)
 rounds=${ROUNDS:-3}
-archive=${MILLION_BENCH_ARCHIVE:-/tmp/velanto-million-bench.zip}
-if [ ! -s "$archive" ]; then
-  python3 - "$archive" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
-    for i in range(1000000):
-        z.writestr(f"f{i // 1000:03d}/{i:07d}", b"")
-PY
-fi
+archive=$("$here/million_entries_archive.sh")
 work=$(mktemp -d "$build/million-entries.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 out=$work/out

@@ -3,16 +3,9 @@
 # on four: the workers should share the one directory rather than hold a copy each.
 # usage: bench/test_jobs_memory.sh BUILD_DIR
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build/linux}" && pwd)
-archive=${MILLION_BENCH_ARCHIVE:-/tmp/velanto-million-bench.zip}
-if [ ! -s "$archive" ]; then
-  python3 - "$archive" <<'PY'
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
-    for i in range(1000000):
-        z.writestr(f"f{i // 1000:03d}/{i:07d}", b"")
-PY
-fi
+archive=$("$here/million_entries_archive.sh")
 peak_kib() {
   /usr/bin/time -f '%M' -o /dev/stdout "$build/tools/xanarc" test "$archive" -qq --jobs "$1" 2> /dev/null | tail -1
 }
