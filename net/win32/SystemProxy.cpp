@@ -12,7 +12,7 @@
 namespace {
 
 std::wstring Wide(const std::string& Text) {
-  std::wstring wide(Text.size(), L'\\0');
+  std::wstring wide(Text.size(), L'\0');
   const int length = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), wide.data(),
                                          static_cast<int>(wide.size()));
   wide.resize(length > 0 ? length : 0);
@@ -22,7 +22,7 @@ std::wstring Wide(const std::string& Text) {
 std::string Narrow(const wchar_t* Text) {
   if (!Text) return "";
   const int length = WideCharToMultiByte(CP_ACP, 0, Text, -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(length > 0 ? length : 0, '\\0');
+  std::string narrow(length > 0 ? length : 0, '\0');
   if (length > 0) WideCharToMultiByte(CP_ACP, 0, Text, -1, narrow.data(), length, nullptr, nullptr);
   if (!narrow.empty()) narrow.pop_back();
   return narrow;

@@ -447,7 +447,8 @@ e2e_stage_release() {
 e2e_publish_signed() {
   local release=$1 site=${2:-$E2E_WORK/site} key=${3:-$E2E_PUBLISHER_KEY}
   shift $(($# < 3 ? $# : 3))
-  "$E2E_SIGN" publish "$key" "$release" "$site" "$@" >>"$E2E_WORK/publish.out" 2>&1 || e2e_fail "publish $release"
+  # The tests publish into one site again and again on purpose, a day's release over itself too.
+  "$E2E_SIGN" publish "$key" "$release" "$site" --force "$@" >>"$E2E_WORK/publish.out" 2>&1 || e2e_fail "publish $release"
 }
 
 # The signed updater of the signed tests: built with the publisher's test key.
