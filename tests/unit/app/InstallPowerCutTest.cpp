@@ -150,7 +150,7 @@ private:
   std::set<uint64_t> UnflushedData;
 };
 
-using TTree = std::map<std::string, std::string>;  // relative path -> bytes ("" for a folder, marked by "/")
+using TTree = std::map<std::string, std::string>;  // relative path -> bytes ("" for a folder, marked by a trailing delimiter)
 
 using test::Native;
 
@@ -159,7 +159,7 @@ TTree TreeOf(const std::string& Folder) {
   ListFolderTree(Folder, entries);
   TTree tree;
   for (const TTreeEntry& entry : entries)
-    tree[entry.RelativePath + (entry.IsFolder ? "/" : "")] =
+    tree[entry.RelativePath + (entry.IsFolder ? std::string(1, PathDelim) : std::string())] =
         entry.IsFolder ? "" : test::TempDir::Read(IncludeTrailingPathDelimiter(Folder) + entry.RelativePath);
   return tree;
 }
