@@ -239,8 +239,10 @@ TEST(InstallPowerCut, EveryChangeOfA200FileInstallLeavesItWhollyOldOrWhollyNew) 
     ASSERT_EQ(TreeOf(temp.Path()), newTree);
   }
   ASSERT_GT(calls, 1000);
-#ifdef _WIN32
-  const int64_t step = 23;  // every call natively; under Wine each costs too much for all of them
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+  // Every call in the native build; under Wine and the sanitizers each costs too much for all of
+  // them, so a sample of the cuts runs there.
+  const int64_t step = 23;
 #else
   const int64_t step = 1;
 #endif
