@@ -5,24 +5,17 @@
 
 std::string TargetDisplayNameOf(const std::string& ExeName) { return ChangeFileExt(ExeName, ""); }
 
-TUpdateSite BuiltInUpdateSite() {
-  TUpdateSite site;
-  site.FromUpdateUrl = VELANTO_UPDATE_URL[0] != '\0';
-  site.BaseUrl = site.FromUpdateUrl ? VELANTO_UPDATE_URL : std::string("http://") + VELANTO_UPDATE_HOST + "/";
-  site.RootCertFile = VELANTO_TEST_ROOT_CA;
-  return site;
-}
-
-TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath, const TUpdateSite& Site) {
+TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath, const TBuildSettings& Build) {
   TUpdateSettings s;
   s.UpdaterFolder = ExtractFilePath(ExecutablePath);
   s.TargetExeName = ReleaseTargetExeName;
   s.ArchiveName = ReleaseArchiveName;
   s.ArchivePath = s.UpdaterFolder + s.ArchiveName;
-  s.VersionPageUrl = Site.BaseUrl + (VersionPagePath + 1);
-  s.ArchiveUrl = Site.BaseUrl + (ArchiveFolderPath + 1) + s.ArchiveName;
+  s.VersionPageUrl = Build.Site.BaseUrl + (VersionPagePath + 1);
+  s.ArchiveUrl = Build.Site.BaseUrl + (ArchiveFolderPath + 1) + s.ArchiveName;
   s.TargetDisplayName = TargetDisplayNameOf(s.TargetExeName);
-  s.ReleasePublicKey = VELANTO_RELEASE_PUBLIC_KEY;
-  s.Site = Site;
+  s.ReleasePublicKey = Build.ReleasePublicKey;
+  s.Site = Build.Site;
+  s.TargetWatchMs = Build.TargetWatchMs;
   return s;
 }

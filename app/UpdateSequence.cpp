@@ -14,9 +14,6 @@
 namespace {
 
 constexpr unsigned StepPauseMs = 300;
-// How long a restarted velanto is watched: dying of a signal or an unhandled exception, or
-// ending with a status other than 0, within it rolls the install back.
-constexpr unsigned TargetWatchMs = 5000;
 
 std::unique_ptr<TFileStream> CreateArchiveFile(const std::string& Path) {
   try {
@@ -201,10 +198,11 @@ bool TForm1::StageRelease(TInstallTransaction& Install) {
   return false;
 }
 
-// The program started must not fail within the watch, the window staying responsive.
+// The program started must not fail within the watch (the build's TargetWatchMs): dying of a
+// signal or an unhandled exception, or ending with a status other than 0, rolls the install back.
 bool TForm1::TargetKeepsRunning(TStartedProgram& Target) {
   constexpr unsigned PollMs = 50;
-  for (unsigned watched = 0; watched < TargetWatchMs; watched += PollMs) {
+  for (unsigned watched = 0; watched < Settings.TargetWatchMs; watched += PollMs) {
     const TStartedProgram::TState state = Target.State();
     if (state != TStartedProgram::psRunning) return state == TStartedProgram::psEndedWell;
     Application->ProcessMessages();

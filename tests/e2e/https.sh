@@ -7,13 +7,11 @@ source "$E2E_SOURCE/tests/net/nginx.sh"
 E2E_SERVER_NOT_VERIFIED="L'identité du serveur de mise à jour n'a pas pu être vérifiée.\rRien n'a été modifié."
 
 e2e_https_setup() {
-  local build
-  build=$(cd "$1" && pwd)
-  E2E_CA=$build/e2e-https-ca
+  E2E_UPDATE_URL="https://localhost:PORT/"
+  e2e_setup "$@"
+  E2E_CA=$E2E_WORK/ca
   E2E_ROOT_CA=$E2E_CA/ca.pem
-  [ "$2" = wine ] && E2E_ROOT_CA=Z:$E2E_ROOT_CA
-  E2E_UPDATE_URL="https://localhost:PORT/" E2E_UPDATER_DIR=e2e-https-updater e2e_setup "$@"
-  rm -rf "$E2E_CA"
+  [ "$E2E_FLAVOUR" = wine ] && E2E_ROOT_CA=Z:$E2E_ROOT_CA
   test_ca_make "$E2E_CA" || e2e_fail "cannot make the test CA"
 }
 

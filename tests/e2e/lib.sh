@@ -1,9 +1,22 @@
 # Shared steps of the end-to-end tests and the demo: an updater built for a loopback update
 # host, a demo installation, the update server, a display, the window's log and its boxes.
 # Source it after setting E2E_BUILD (a build folder) and E2E_FLAVOUR (native or wine).
+#
+# The tests run the updater target maj_e2e of the build (BUILD/app/e2e/maj), which is the shipped
+# program but for its build settings: it reads them from its environment, which
+# e2e_start_updater sets from these variables of the test:
+#   E2E_PORT         the update host is 127.0.0.1:E2E_PORT (a free port, chosen by e2e_setup)
+#   E2E_UPDATE_URL   instead, an update URL (PORT in it stands for E2E_PORT), as a build with
+#                    VELANTO_UPDATE_URL; E2E_ROOT_CA, a root certificate file trusted besides
+#   E2E_RELEASE_KEY  the release key, 64 hex digits (e2e_signed_setup sets the test publisher's)
+#   E2E_WATCH_MS     how long the restarted velanto.exe is watched: short by default; empty for
+#                    the shipped length, where the new velanto is meant to fail
+# A new setting is a field of TBuildSettings (app/BuildSettings.h), read from the variable
+# VELANTO_TEST_<NAME> in tests/e2e/EnvironmentSettings.cpp and exported in e2e_start_updater.
 
 E2E_SOURCE=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+E2E_WATCH_MS=${E2E_WATCH_MS-500}
 E2E_LOCALE=fr_FR.UTF-8
 E2E_PIDS=()
 E2E_UPDATE_URL=${E2E_UPDATE_URL:-}
@@ -40,11 +53,11 @@ e2e_free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# Builds the updater (and the two demo targets) whose update host is 127.0.0.1:E2E_PORT, in
-# DIR; the port of the last build is kept there and reused while it is free. With
-# E2E_RELEASE_KEY (64 hex digits) the updater installs only releases signed by that key;
-# E2E_EXTRA_TARGETS names more targets to build there. With E2E_UPDATE_URL (PORT in it stands
-# for the port) the updater is built with that update URL instead, trusting the root
+# For the demo and the benchmarks: builds the shipped updater (and the two demo targets) whose
+# update host is 127.0.0.1:E2E_PORT, in DIR; the port of the last build is kept there and reused
+# while it is free. With E2E_RELEASE_KEY (64 hex digits) the updater installs only releases signed
+# by that key; E2E_EXTRA_TARGETS names more targets to build there. With E2E_UPDATE_URL (PORT in
+# it stands for the port) the updater is built with that update URL instead, trusting the root
 # certificate file E2E_ROOT_CA besides the system's.
 e2e_build_updater() {
   local dir=$1 port=${2:-}
@@ -62,11 +75,21 @@ e2e_build_updater() {
     || { tail -40 "$dir/build.log"; e2e_fail "build $dir"; }
   echo "$port" >"$dir/port"
   E2E_PORT=$port
+  e2e_use_build "$dir" "$dir/app"
+}
+
+# The programs of the build in DIR: the updater in UPDATER_DIR, the two demo targets.
+e2e_use_build() {
+  local dir=$1 updater_dir=$2
   E2E_EXE=""
   [ "$E2E_FLAVOUR" = wine ] && E2E_EXE=.exe
-  E2E_UPDATER=$dir/app/maj$E2E_EXE
+  E2E_UPDATER=$updater_dir/maj$E2E_EXE
   E2E_OLD_TARGET=$dir/tools/demo-velanto/v1.0/velanto.exe
   E2E_NEW_TARGET=$dir/tools/demo-velanto/v2.0/velanto.exe
+  local program
+  for program in "$E2E_UPDATER" "$E2E_OLD_TARGET" "$E2E_NEW_TARGET"; do
+    [ -f "$program" ] || e2e_fail "$program is not built"
+  done
 }
 
 # The installation: the updater and the old velanto.exe, last written three days ago.
@@ -199,10 +222,15 @@ e2e_start_target() { e2e_run_in_install velanto.exe; E2E_TARGET_PID=$E2E_LAST_PI
 e2e_start_updater() {
   export VELANTO_UI_LOG=$E2E_WORK/ui.log
   [ "$E2E_FLAVOUR" = wine ] && VELANTO_UI_LOG="Z:$E2E_WORK/ui.log"
+  export VELANTO_TEST_UPDATE_URL=http://127.0.0.1:$E2E_PORT/ VELANTO_TEST_FROM_UPDATE_URL=
+  [ -z "$E2E_UPDATE_URL" ] || VELANTO_TEST_UPDATE_URL=${E2E_UPDATE_URL//PORT/$E2E_PORT} VELANTO_TEST_FROM_UPDATE_URL=1
+  export VELANTO_TEST_ROOT_CA=${E2E_ROOT_CA:-} VELANTO_TEST_RELEASE_KEY=${E2E_RELEASE_KEY:-}
+  export VELANTO_TEST_WATCH_MS=$E2E_WATCH_MS
   : >"$E2E_WORK/ui.log"
   e2e_run_in_install "maj$E2E_EXE"
   E2E_UPDATER_PID=$E2E_LAST_PID
-  unset VELANTO_UI_LOG
+  unset VELANTO_UI_LOG VELANTO_TEST_UPDATE_URL VELANTO_TEST_FROM_UPDATE_URL VELANTO_TEST_ROOT_CA \
+    VELANTO_TEST_RELEASE_KEY VELANTO_TEST_WATCH_MS
   E2E_WINDOW=$(e2e_wait_window '^Mise [^ ]* jour velanto$') || e2e_fail "the updater's window did not appear"
 }
 
@@ -307,17 +335,20 @@ e2e_public_key_hex() {
   openssl pkey -in "$1" -pubout -outform DER | tail -c 32 | od -An -v -tx1 | tr -d ' \n'
 }
 
-# Sets everything up for a test: the updater for this build flavour (in E2E_UPDATER_DIR below
-# the build, by default e2e-updater), display and server.
+# Sets everything up for a test of the build BUILD in FLAVOUR: its test updater, a free port,
+# the installation and a display.
 e2e_setup() {
   E2E_BUILD=$(cd "$1" && pwd) E2E_FLAVOUR=$2
   command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
   e2e_begin
-  # The tests of one build share its loopback updater and port: one at a time.
-  exec 9>"$E2E_BUILD/e2e.lock"
-  flock 9
-  [ "$E2E_FLAVOUR" = wine ] && e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
-  e2e_build_updater "$E2E_BUILD/${E2E_UPDATER_DIR:-e2e-updater}"
+  if [ "$E2E_FLAVOUR" = wine ]; then
+    # The tests of one build share its Wine prefix, whose programs each test ends: one at a time.
+    exec 9>"$E2E_BUILD/e2e.lock"
+    flock 9
+    e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
+  fi
+  e2e_use_build "$E2E_BUILD" "$E2E_BUILD/app/e2e"
+  E2E_PORT=$(e2e_free_port)
   e2e_install
   e2e_display
 }
@@ -421,16 +452,13 @@ e2e_build_short_target() {
 E2E_FINAL="La mise à jour de velanto est terminée et installée.\r\nvelanto à été redémarré automatiquement."
 E2E_ROLLED_BACK="La nouvelle version de velanto n'a pas démarré.\rL'ancienne version a été rétablie."
 
-# velanto-sign, built natively (beside a Windows build in its own folder) for the publisher's
-# steps of the signed tests; its path in E2E_SIGN.
-e2e_build_signer() {
+# velanto-sign for the publisher's steps of the signed tests, a native program: the build's own,
+# or beside a Windows build the native build's (VELANTO_NATIVE_BUILD, given by the test); its path
+# in E2E_SIGN.
+e2e_find_signer() {
   E2E_SIGN=$E2E_BUILD/tools/velanto-sign
-  [ "$E2E_FLAVOUR" = native ] && [ -x "$E2E_SIGN" ] && return 0
-  local dir=$E2E_BUILD/e2e-signer
-  E2E_SIGN=$dir/tools/velanto-sign
-  cmake -S "$E2E_SOURCE" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELANTO_TESTS=OFF -DVELANTO_BENCH=OFF \
-    >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; e2e_fail "configure $dir"; }
-  cmake --build "$dir" -j2 --target velanto-sign >"$dir.build.log" 2>&1 || { tail -40 "$dir.build.log"; e2e_fail "build velanto-sign"; }
+  [ "$E2E_FLAVOUR" = native ] || E2E_SIGN=${VELANTO_NATIVE_BUILD:-}/tools/velanto-sign
+  [ -x "$E2E_SIGN" ] || e2e_fail "no native velanto-sign at $E2E_SIGN: build the linux preset first"
 }
 
 # A release folder DIR holding TARGET as velanto.exe, last written at DATE (date -d), and a read-me.
@@ -456,9 +484,8 @@ e2e_signed_setup() {
   command -v openssl >/dev/null || { echo "openssl is not installed"; exit 77; }
   E2E_PUBLISHER_KEY=$E2E_SOURCE/tests/fixtures/signing/publisher-test-key.pem
   E2E_RELEASE_KEY=$(e2e_public_key_hex "$E2E_PUBLISHER_KEY")
-  E2E_UPDATER_DIR=e2e-signed-updater
   e2e_setup "$@"
-  e2e_build_signer
+  e2e_find_signer
 }
 
 e2e_log_count() { e2e_ui_log | grep -cxF -- "$1" || true; }

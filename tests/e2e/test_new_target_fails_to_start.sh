@@ -4,6 +4,8 @@
 # then ends as after it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+# The shipped watch, which must see the new velanto end however slowly it starts.
+E2E_WATCH_MS=""
 e2e_setup "$@"
 
 e2e_build_failing_target

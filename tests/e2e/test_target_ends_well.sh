@@ -3,6 +3,8 @@
 # and the release is kept.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+# The shipped watch, within which the launcher must be seen ending however slowly it starts.
+E2E_WATCH_MS=""
 e2e_setup "$@"
 
 launcher=$E2E_WORK/launcher/velanto.exe

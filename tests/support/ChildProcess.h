@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Tree.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #undef DeleteFile  // the platform's own DeleteFile, not the Windows macro
@@ -17,7 +19,7 @@ namespace test {
 
 #ifdef _WIN32
 // Unix paths of the build reach Wine through its Z: drive.
-inline std::string IdleProgram() { return std::string("Z:") + VELANTO_BINARY_DIR "/tools/demo-velanto/idle_child.exe"; }
+inline std::string IdleProgram() { return "Z:" + BinaryDir() + "/tools/demo-velanto/idle_child.exe"; }
 
 inline bool CopyProgram(const std::string& To) { return CopyFileA(IdleProgram().c_str(), To.c_str(), FALSE) != 0; }
 

@@ -19,6 +19,7 @@
 #include "platform/Stream.h"
 #include "support/NativeError.h"
 #include "support/TempDir.h"
+#include "support/Tree.h"
 #include "support/ZipBuilder.h"
 
 namespace test {
@@ -62,9 +63,7 @@ inline std::string Bytes(TMemoryStream& Stream) {
   return std::string(reinterpret_cast<const char*>(Stream.Memory()), size_t(Stream.Size()));
 }
 
-inline std::string FixturePath(const std::string& Name) {
-  return std::string(VELANTO_SOURCE_DIR) + "/tests/fixtures/decode/" + Name;
-}
+inline std::string FixturePath(const std::string& Name) { return test::SourceDir() + "/tests/fixtures/decode/" + Name; }
 
 inline std::string ReadFixture(const std::string& Name) { return TempDir::Read(FixturePath(Name)); }
 

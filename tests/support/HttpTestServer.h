@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "net/SocketApi.h"
+#include "support/Tree.h"
 
 // The tests' own listeners use the system's socket calls.
 #ifdef _WIN32
@@ -35,7 +36,7 @@ private:
       return;
     }
 #ifndef _WIN32
-    const std::string command = std::string("exec python3 '") + VELANTO_SOURCE_DIR + "/tests/net/http_server.py'";
+    const std::string command = "exec python3 '" + test::SourceDir() + "/tests/net/http_server.py'";
     Pipe = popen(command.c_str(), "r");
     if (Pipe && std::fscanf(Pipe, "%d %d", &FPort, &Pid) != 2) FPort = 0;
 #endif

@@ -48,15 +48,16 @@ TEST(Settings, NamesAndAddressesOfTheRelease) {
 }
 
 TEST(Settings, UpdateUrlKeepsTheRelativePaths) {
-  const TUpdateSite site{"https://depot.example:8443/logiciels/velanto/", true, ""};
-  TUpdateSettings s = MakeUpdateSettings("/x/maj", site);
+  TBuildSettings build;
+  build.Site = {"https://depot.example:8443/logiciels/velanto/", true, ""};
+  TUpdateSettings s = MakeUpdateSettings("/x/maj", build);
   EXPECT_EQ(s.VersionPageUrl, "https://depot.example:8443/logiciels/velanto/velanto/update-as.html");
   EXPECT_EQ(s.ArchiveUrl, "https://depot.example:8443/logiciels/velanto/rv/velanto-as.zip");
   EXPECT_TRUE(s.Site.FromUpdateUrl);
 }
 
 TEST(Settings, DefaultBuildIsPlainHttpToItsHost) {
-  const TUpdateSite site = BuiltInUpdateSite();
+  const TUpdateSite site = ThisBuildSettings().Site;
   EXPECT_FALSE(site.FromUpdateUrl);
   EXPECT_EQ(site.BaseUrl, std::string("http://") + VELANTO_UPDATE_HOST + "/");
   EXPECT_EQ(site.RootCertFile, "");

@@ -12,6 +12,7 @@
 #include "platform/Stream.h"
 #include "support/NativeError.h"
 #include "support/TempDir.h"
+#include "support/Tree.h"
 #include "support/ZipBuilder.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<TOpened> Open(const std::string& Bytes, bool OemFileNames = true
 }
 
 std::string Fixture(const std::string& Name) {
-  return test::TempDir::Read(std::string(VELANTO_SOURCE_DIR) + "/tests/fixtures/archive/" + Name);
+  return test::TempDir::Read(test::SourceDir() + "/tests/fixtures/archive/" + Name);
 }
 
 using test::NativeErrorOf;

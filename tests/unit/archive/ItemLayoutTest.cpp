@@ -6,6 +6,7 @@
 #include "archive/XAExcept.h"
 #include "platform/CodePage.h"
 #include "support/ExtractFixture.h"
+#include "support/Tree.h"
 
 namespace {
 
@@ -213,8 +214,7 @@ TEST_F(ItemLayout, OverlappingItemsAreRefusedAsCorrupt) {
 // cat stub.exe a.zip: whatever bytes the stub holds and however long it is, every item of the
 // archive behind it reads, folders and empty items among them.
 TEST_F(ItemLayout, ArchivesBehindRandomStubsReadWhole) {
-  const std::string infozip =
-      test::TempDir::Read(std::string(VELANTO_SOURCE_DIR) + "/tests/fixtures/archive/infozip-comment.zip");
+  const std::string infozip = test::TempDir::Read(test::SourceDir() + "/tests/fixtures/archive/infozip-comment.zip");
   test::ZipBuilder built;  // a folder and an empty item lie before the first data
   built.Add("d/", "", 0).ExternalAttr = faDirectory;
   built.Add("empty.txt", "", 0);
