@@ -25,9 +25,11 @@ E2E_NOTHING_CHANGED="La mise à jour de velanto n'a pas pu être installée.\rRi
 e2e_fail() { echo "FAIL: $*" >&2; e2e_show_log >&2; exit 1; }
 e2e_note() { echo "-- $*"; }
 
+# The window's last lines come first: a CI report may keep only the first lines of a failure.
 e2e_show_log() {
   [ -n "${E2E_WORK:-}" ] || return 0
   local out
+  [ -f "$E2E_WORK/ui.log" ] && { echo "window log, last lines:"; e2e_ui_log | tail -n 8 | sed 's/^/  /'; }
   for out in "$E2E_WORK"/*.out; do
     [ -s "$out" ] && { echo "output of ${out##*/}:"; sed 's/^/  /' "$out"; }
   done
