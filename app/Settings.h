@@ -16,6 +16,9 @@ struct TUpdateSettings {
   std::string TargetExeName;
   std::string ArchiveName;
   std::string ArchivePath;
+  // The updater's own folder beside the installation's files, where a download cut short waits
+  // to be resumed (a build with an update URL).
+  std::string ResumeFolder;
   std::string VersionPageUrl;
   std::string ArchiveUrl;
   std::string TargetDisplayName;

@@ -24,6 +24,15 @@ T* Place(T* Control, int Left, int Top, int Width, int Height, const std::string
   return Control;
 }
 
+// A cut download is kept and resumed; a signed build checks the whole against its signed length
+// and digest, so a Last-Modified date is enough to resume on there.
+void ResumeDownloads(TIdHTTP& Http, const TUpdateSettings& Settings) {
+  Http.ResumeFolder = Settings.ResumeFolder;
+  Http.ResumeOnWeakValidator = !Settings.ReleasePublicKey.empty();
+  Http.ReadTimeout = 30000;
+  Http.RetryMaximum = 3;
+}
+
 }  // namespace
 
 void TForm1::CreateControls() {
@@ -126,6 +135,7 @@ void TForm1::FormCreate(TObject*) {
   IdHTTP1->RootCertFile = Settings.Site.RootCertFile;
   IdHTTP1->HandleRedirects = Settings.Site.FromUpdateUrl;
   IdHTTP1->UseSystemProxy = Settings.Site.FromUpdateUrl;
+  if (Settings.Site.FromUpdateUrl) ResumeDownloads(*IdHTTP1, Settings);
   const std::string& name = Settings.TargetDisplayName;
   SetCaption("Mise à jour " + name);
   Label2->SetCaption(Label2->Caption() + name);

@@ -34,6 +34,7 @@ THttpExchange::THttpExchange(const TUrl& Url, const std::string& Fields, const T
       Reader([this](char* Buffer, size_t Count) {
         return Tls ? Tls->Receive(Buffer, Count) : Socket.Receive(Buffer, Count);
       }) {
+  Socket.ReadTimeoutMs = Options.ReadTimeoutMs;
   const bool viaProxy = Options.Proxy && !Url.Secure;
   if (Options.Proxy && Url.Secure) OpenTunnel(Socket, Url, *Options.Proxy);
   if (Url.Secure) Tls = std::make_unique<TTlsSession>(Socket, Url.Host, Options.RootCertFile);

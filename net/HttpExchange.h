@@ -14,7 +14,8 @@
 // How a connection is made.
 struct TConnectOptions {
   unsigned TimeoutMs = 120000;
-  std::string RootCertFile;  // trusted besides the system's roots (test builds)
+  unsigned ReadTimeoutMs = 0;  // silence that ends a transfer; 0: none
+  std::string RootCertFile;    // trusted besides the system's roots (test builds)
   std::optional<TProxy> Proxy;
 };
 

@@ -8,6 +8,11 @@ EIdHostNotFound::EIdHostNotFound(const std::string& Host) : EIdException("Hôte 
 
 EIdConnectTimeout::EIdConnectTimeout() : EIdException("Délai de connexion.") {}
 
+EIdReadTimeout::EIdReadTimeout(unsigned TimeoutMs)
+    : EIdException("Le serveur ne répond plus depuis " + std::to_string((TimeoutMs + 999) / 1000) + " s.") {}
+
+EIdConnectionCut::EIdConnectionCut() : EIdException("Connexion fermée avant la fin de la réponse.") {}
+
 EIdConnClosedGracefully::EIdConnClosedGracefully() : EIdException("Connexion fermée par le serveur.") {}
 
 EIdTransferAbandoned::EIdTransferAbandoned() : EIdException("Transfert abandonné : l'application se termine.") {}

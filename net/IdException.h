@@ -35,6 +35,18 @@ public:
   EIdConnectTimeout();
 };
 
+// The server sent nothing for the client's ReadTimeout.
+class EIdReadTimeout : public EIdException {
+public:
+  explicit EIdReadTimeout(unsigned TimeoutMs);
+};
+
+// The connection closed before the whole body had come: what arrived is not the resource.
+class EIdConnectionCut : public EIdException {
+public:
+  EIdConnectionCut();
+};
+
 // The server closed the connection before a complete reply head arrived.
 class EIdConnClosedGracefully : public EIdException {
 public:

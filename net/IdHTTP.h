@@ -27,7 +27,7 @@ public:
   explicit TIdHTTP(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
   // Writes the reply body to Stream when the status is a success (2xx); otherwise raises one of
-  // the EIdException kinds. A connection closed before the announced length is not a failure.
+  // the EIdException kinds, a connection closed before the announced length included.
   void Get(const std::string& URL, TStream& Stream);
   // The same for a body that may not exceed MaxSize bytes: a longer one (announced or not)
   // fails in the network layer, so an endless reply cannot fill the memory.
@@ -44,6 +44,18 @@ public:
   int RedirectMaximum = 5;  // redirects followed for one request
   // Goes through the proxy of the user's system settings (SystemProxyFor), where one is set.
   bool UseSystemProxy = false;
+  // Where the part of a download cut short is kept, so that the next Get of the same URL asks
+  // only for the rest (Range with If-Range) and starts whole again when the server answers 200
+  // or the resource changed. Empty: every Get starts whole and keeps nothing.
+  std::string ResumeFolder;
+  // A part is kept on a Last-Modified date too, not only on a strong ETag: for a caller that
+  // checks the whole by other means (a signed length and digest).
+  bool ResumeOnWeakValidator = false;
+  unsigned ReadTimeout = 0;  // milliseconds of silence that drop a connection; 0: wait for ever
+  // A dropped connection (cut, reset, silent) is tried again up to RetryMaximum times within one
+  // Get, after a pause of RetryPauseMs doubled at each retry; the work goes on from where it was.
+  int RetryMaximum = 0;
+  unsigned RetryPauseMs = 1000;
 
   int ResponseCode = 0;
   std::string ResponseText;  // the last reply's status line
@@ -53,10 +65,15 @@ public:
   std::function<void(TObject* Sender, TWorkMode AWorkMode)> OnWorkEnd;
 
 private:
+  struct TTransfer;
+
   std::string RequestFields(const TUrl& Url) const;
-  // The reply to a GET of Url, after the redirects it may follow; its status may be any.
-  std::unique_ptr<THttpExchange> Open(TUrl Url);
-  void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TStream& Stream, int64_t MaxSize);
+  // The reply to a GET of Url with the ExtraFields, after the redirects it may follow; its
+  // status may be any.
+  std::unique_ptr<THttpExchange> Open(TUrl Url, const std::string& ExtraFields);
+  // One request of a Get: the rest of a kept part, or the whole.
+  void Try(const std::string& URL, TTransfer& Transfer);
+  void ReadInto(TReplyReader& Reader, const TBodyFraming& Framing, TTransfer& Transfer, int64_t Offset);
 
   TCookieJar Cookies;
 };

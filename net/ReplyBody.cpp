@@ -24,8 +24,7 @@ int64_t ParseLength(const std::string& Text) {
   return std::stoll(Text);
 }
 
-// The server closed before the whole body had come: what arrived is not the resource.
-[[noreturn]] void FailCutShort() { throw EIdException("Connexion fermée avant la fin de la réponse."); }
+[[noreturn]] void FailCutShort() { throw EIdConnectionCut(); }
 
 // A line of the chunk framing; false when the connection closed before or inside it.
 bool ReadFramingLine(TReplyReader& Reader, std::string& Line) {

@@ -52,11 +52,19 @@ void AwaitConnect(SocketHandle Handle, unsigned TimeoutMs) {
   if (error != 0) RaiseSocketError(error);
 }
 
-// Waits for the socket without limit, in the anti-freeze's idle slices when there is one.
-void AwaitReady(SocketHandle Handle, bool ForWrite) {
+// Waits for the socket, in the anti-freeze's idle slices when there is one; for ever when
+// LimitMs is 0, else raises EIdReadTimeout once LimitMs have passed without it being ready.
+void AwaitReady(SocketHandle Handle, bool ForWrite, unsigned LimitMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(LimitMs);
   for (;;) {
     TIdAntiFreeze* antiFreeze = TIdAntiFreeze::Current();
-    int ready = socketapi::WaitReady(Handle, ForWrite, antiFreeze ? static_cast<int>(antiFreeze->IdleTimeOut) : -1);
+    long long slice = antiFreeze ? static_cast<long long>(antiFreeze->IdleTimeOut) : -1;
+    if (LimitMs != 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) throw EIdReadTimeout(LimitMs);
+      slice = slice < 0 ? left : std::min(slice, static_cast<long long>(left));
+    }
+    int ready = socketapi::WaitReady(Handle, ForWrite, static_cast<int>(slice));
     if (ready > 0) return;
     if (ready < 0 && !socketapi::IsInterrupted(socketapi::LastError())) RaiseLastError();
     PumpMessages();
@@ -65,10 +73,10 @@ void AwaitReady(SocketHandle Handle, bool ForWrite) {
 
 // After a send or recv that moved nothing: waits when the socket would block, raises on a
 // failure.
-void AwaitAfter(SocketHandle Handle, bool ForWrite) {
+void AwaitAfter(SocketHandle Handle, bool ForWrite, unsigned LimitMs) {
   const int error = socketapi::LastError();
   if (socketapi::IsWouldBlock(error))
-    AwaitReady(Handle, ForWrite);
+    AwaitReady(Handle, ForWrite, LimitMs);
   else if (!socketapi::IsInterrupted(error))
     RaiseSocketError(error);
 }
@@ -103,7 +111,7 @@ void TSocket::SendAll(const std::string& Data) {
     const int count = static_cast<int>(std::min(Data.size() - sent, MaxTransferSize));
     const int written = socketapi::Send(Handle, Data.data() + sent, count);
     if (written < 0)
-      AwaitAfter(Handle, true);
+      AwaitAfter(Handle, true, 0);
     else
       sent += static_cast<size_t>(written);
   }
@@ -116,6 +124,6 @@ size_t TSocket::Receive(void* Buffer, size_t Count) {
     GiveUpIfEnding();
     const int read = socketapi::Recv(Handle, static_cast<char*>(Buffer), count);
     if (read >= 0) return static_cast<size_t>(read);
-    AwaitAfter(Handle, false);
+    AwaitAfter(Handle, false, ReadTimeoutMs);
   }
 }

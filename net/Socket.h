@@ -20,6 +20,9 @@ public:
   void SendAll(const std::string& Data) override;
   size_t Receive(void* Buffer, size_t Count) override;
 
+  // Milliseconds a Receive waits for the first byte before raising EIdReadTimeout; 0: for ever.
+  unsigned ReadTimeoutMs = 0;
+
 private:
   SocketHandle Handle;
 };

@@ -9,7 +9,7 @@ import re
 import sys
 import threading
 import time
-from urllib.parse import unquote
+from urllib.parse import parse_qs, unquote
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PAGES = {
@@ -21,6 +21,11 @@ PAGES = {
     "/page/leadingbreak": b"\r\n19/06/2024\r\n",
     "/page/html": b"<html><head><title>Erreur</title></head></html>\r\n19/06/2024\r\n",
 }
+
+# The ranged resources' versions and the Range fields they got, by key.
+STATE_LOCK = threading.Lock()
+VERSIONS = {}
+RANGE_LOG = {}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -107,11 +112,71 @@ class Handler(BaseHTTPRequestHandler):
             body = sized_page(int(query))
             pieces = b"".join(chunk(body[i:i + 65536]) for i in range(0, len(body), 65536))
             return self.raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + pieces + b"0\r\n\r\n")
+        if path.startswith("/ranged/"):
+            return self.ranged(path[len("/ranged/"):], parse_qs(query))
+        if path.startswith("/bump/"):  # the ranged resource of that key changes
+            key = path[len("/bump/"):]
+            with STATE_LOCK:
+                VERSIONS[key] = VERSIONS.get(key, 0) + 1
+            return self.reply(200, b"ok")
+        if path.startswith("/log/"):  # the Range fields the ranged resource of that key got, "-" for none
+            with STATE_LOCK:
+                lines = list(RANGE_LOG.get(path[len("/log/"):], []))
+            return self.reply(200, "".join(line + "\n" for line in lines).encode())
         if path == "/silent":  # accepts, reads the request, answers nothing
             return self.silent()
         if path == "/stall":  # the head and the first bytes of a long body, then nothing
             return self.silent(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n19/06/2024")
         return self.reply(404, b"")
+
+    def ranged(self, key, query):
+        """/ranged/KEY?size=N&cuts=A,B&validator=strong|weak|date|none&stall=1&lie=start|total|form:
+        N bytes that answer Range with If-Range. A reply that starts before a cut point ends at the
+        first such point: the connection closes there (or, with stall, falls silent). A lie gives
+        a 206 a wrong start, a wrong total or a malformed range."""
+        size = int(query.get("size", ["100000"])[0])
+        cuts = [int(c) for c in query.get("cuts", [""])[0].split(",") if c]
+        kind = query.get("validator", ["strong"])[0]
+        lie = query.get("lie", [""])[0]
+        with STATE_LOCK:
+            version = VERSIONS.get(key, 0)
+            RANGE_LOG.setdefault(key, []).append(self.headers.get("Range", "-"))
+        body = bytes((i * 7 + version * 13 + i // 251) % 256 for i in range(size))
+        validator = {"strong": '"%s-v%d"' % (key, version), "weak": 'W/"%s-v%d"' % (key, version),
+                     "date": "Sun, %02d Dec 2026 10:00:00 GMT" % (version + 1), "none": None}[kind]
+        fields = []
+        if validator:
+            fields.append(("Last-Modified" if kind == "date" else "ETag", validator))
+        asked = re.fullmatch(r"bytes=([0-9]+)-", self.headers.get("Range", ""))
+        matches = validator and kind != "weak" and self.headers.get("If-Range") == validator
+        status, start, label = 200, 0, None
+        if asked and matches:
+            start = int(asked.group(1))
+            if start >= size:
+                self.reply(416, b"", [("Content-Range", "bytes */%d" % size)])
+                return
+            status, label = 206, "bytes %d-%d/%d" % (start, size - 1, size)
+            if lie == "start":
+                start -= 1
+                label = "bytes %d-%d/%d" % (start, size - 1, size)
+            elif lie == "total":
+                label = "bytes %d-%d/%d" % (start, size - 1, size + 1)
+            elif lie == "form":
+                label = "bytes %d-/%d" % (start, size)
+        if label:
+            fields.append(("Content-Range", label))
+        head = "HTTP/1.1 %d %s\r\nContent-Length: %d\r\n" % (status, "Partial Content" if label else "OK",
+                                                               size - start)
+        head += "".join("%s: %s\r\n" % field for field in fields) + "\r\n"
+        cut = next((c for c in cuts if c > start), size)
+        self.close_connection = True
+        try:
+            self.wfile.write(head.encode() + body[start:cut])
+            self.wfile.flush()
+            if cut < size and query.get("stall"):
+                self.silent()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     def endless(self, head, piece=b"x" * 65536, framing=lambda piece: piece):
         """Sends HEAD, then PIECE over and over until the client goes (or 256 MiB, or 60 s)."""
