@@ -7,8 +7,9 @@
 #include "crypto/ReleasePage.h"
 
 // What the last version check made of the page. A build without a key reads pages unsigned.
-// rpServerNotVerified, in every build: the server's TLS certificate did not verify, so no page.
-enum TReleasePageVerdict { rpNotSigned, rpUnreachable, rpVerified, rpUnverified, rpExpired, rpServerNotVerified };
+// rpConnectionRefused, in every build: no page, for a reason the check has shown (the server's
+// TLS certificate did not verify, or the proxy wants credentials).
+enum TReleasePageVerdict { rpNotSigned, rpUnreachable, rpVerified, rpUnverified, rpExpired, rpConnectionRefused };
 
 struct TReleasePageCheck {
   TReleasePageVerdict Verdict = rpNotSigned;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DialogQuestions.h"
+#include "app/StatusTexts.h"
 #include "app/resources/Pictures.h"
 
 TForm1::TForm1(TComponent* AOwner) : TForm1(AOwner, Application->ExeName()) {}
@@ -158,6 +159,7 @@ void TForm1::IdHTTP1WorkBegin(TObject*, TWorkMode AWorkMode, int64_t AWorkCountM
   if (AWorkMode != wmRead) return;
   ProgressBar->SetRange(0, AWorkCountMax);
   ProgressBar->SetPosition(0);
+  ShowDownloadAmount(0);
   TransferStartTime = Clock();
   Application->ProcessMessages();
 }
@@ -165,8 +167,19 @@ void TForm1::IdHTTP1WorkBegin(TObject*, TWorkMode AWorkMode, int64_t AWorkCountM
 void TForm1::IdHTTP1Work(TObject*, TWorkMode AWorkMode, int64_t AWorkCount) {
   if (AWorkMode != wmRead) return;
   ProgressBar->SetPosition(AWorkCount);
+  ShowDownloadAmount(AWorkCount);
   const auto wholeSeconds = static_cast<int64_t>(std::fabs(Clock() - TransferStartTime) * 86400);
   if (wholeSeconds != 0) Application->ProcessMessages();
 }
 
 void TForm1::IdHTTP1WorkEnd(TObject*, TWorkMode) { ProgressBar->SetPosition(0); }
+
+// A build with an update URL says under the download's status how much has come of how much;
+// only while the status line says the archive is downloading, never during the version check.
+void TForm1::ShowDownloadAmount(int64_t Received) {
+  if (!Settings.Site.FromUpdateUrl) return;
+  const std::string downloading = DownloadingText(Settings);
+  if (Label1->Caption().compare(0, downloading.size(), downloading) != 0) return;
+  const std::string text = downloading + "\r" + DownloadAmountText(Received, ProgressBar->Max());
+  if (text != Label1->Caption()) Label1->SetCaption(text);
+}

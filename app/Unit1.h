@@ -91,4 +91,5 @@ private:
   void ReportNothingChanged();
   void ReportUnrestored(const std::vector<TUnrestoredFile>& Files);
   void ReportInstalled();
+  void ShowDownloadAmount(int64_t Received);
 };

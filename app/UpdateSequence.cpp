@@ -72,7 +72,7 @@ void TForm1::BitBtn1Click(TObject*) {
     return;
   }
 
-  Label1->SetCaption("Téléchargement des mises à jour " + name + ".");
+  Label1->SetCaption(DownloadingText(Settings));
   const TFetchOutcome fetched = FetchRelease(*IdHTTP1, Settings, ReleasePageCheck);
   if (fetched != TFetchOutcome::Ready) DeleteFile(Settings.ArchivePath);
   switch (fetched) {

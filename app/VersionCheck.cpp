@@ -20,8 +20,12 @@ void TForm1::Button5Click(TObject*) {
     try {
       IdHTTP1->Get(Settings.VersionPageUrl, page, MaxVersionPageSize);
     } catch (const EIdServerNotVerified&) {
-      ReleasePageCheck.Verdict = rpServerNotVerified;
+      ReleasePageCheck.Verdict = rpConnectionRefused;
       Label1->SetCaption(ServerNotVerifiedText());
+      return;
+    } catch (const EIdProxyAuthentication& failure) {
+      ReleasePageCheck.Verdict = rpConnectionRefused;
+      Label1->SetCaption(failure.Message + "\rRien n'a été modifié.");
       return;
     } catch (...) {
       // Network failures and any other give the same text.
@@ -62,7 +66,7 @@ bool TForm1::ReleasePageAccepted() {
     case rpExpired:
       Label1->SetCaption("Les informations de mise à jour de " + name + " ont expiré.\rRien n'a été installé.");
       break;
-    case rpServerNotVerified:  // the check has said so
+    case rpConnectionRefused:  // the check has said why
       break;
   }
   BitBtn1->SetEnabled(true);

@@ -1,6 +1,7 @@
 // The window's start-up texts and how the transfer moves its progress bar.
 #include <gtest/gtest.h>
 
+#include "app/StatusTexts.h"
 #include "app/Unit1.h"
 #include "toolkit/Backend.h"
 
@@ -122,6 +123,39 @@ TEST_F(WindowProgress, WritingChangesNothingButTheWorkEndReset) {
   End(wmWrite);
   EXPECT_EQ(Bar().Position(), 0);
   EXPECT_EQ(Bar().Max(), 800);
+}
+
+TEST_F(WindowProgress, OnlyAnUpdateUrlBuildSaysHowMuchOfTheArchiveHasCome) {
+  const std::string downloading = DownloadingText(Form.Settings);
+  Form.Label1->SetCaption(downloading);
+  Begin(wmRead, 102760448);
+  Work(wmRead, 13002342);
+  EXPECT_EQ(Form.Label1->Caption(), downloading) << "the specified text stays in the default build";
+  Form.Settings.Site.FromUpdateUrl = true;
+  Work(wmRead, 13002342);
+  EXPECT_EQ(Form.Label1->Caption(), downloading + "\r12,4 Mo sur 98,0 Mo");
+  Begin(wmRead, 0);
+  Work(wmRead, 1048575);
+  EXPECT_EQ(Form.Label1->Caption(), downloading + "\r1,0 Mo") << "an unannounced length";
+  const std::string checking = "Pour rechercher une nouvelle version de velanto";
+  Form.Label1->SetCaption(checking);
+  Begin(wmRead, 5000);
+  Work(wmRead, 1200);
+  EXPECT_EQ(Form.Label1->Caption(), checking) << "the version page's transfer leaves the line alone";
+}
+
+TEST(DownloadAmount, MebibytesWithOneDecimalAfterAComma) {
+  const struct {
+    int64_t Received, Total;
+    const char* Text;
+  } cases[] = {{0, 0, "0,0 Mo"},
+               {0, 1, "0,0 Mo sur 0,0 Mo"},
+               {52428, 0, "0,0 Mo"},
+               {52429, 0, "0,1 Mo"},
+               {13002342, 102760448, "12,4 Mo sur 98,0 Mo"},
+               {1073689396, 0, "1024,0 Mo"},
+               {int64_t{300} << 30, int64_t{300} << 30, "307200,0 Mo sur 307200,0 Mo"}};
+  for (const auto& c : cases) EXPECT_EQ(DownloadAmountText(c.Received, c.Total), c.Text) << c.Received;
 }
 
 TEST_F(WindowProgress, AntiFreezePumpsTheApplication) {
