@@ -11,8 +11,10 @@ std::string ProxyAuthorization(const std::optional<TProxy>& Proxy) {
   return "Proxy-Authorization: " + Proxy->Authorization() + "\r\n";
 }
 
+// Before a tunnel exists only the proxy can answer, so a 401 is its refusal too (tinyproxy
+// answers wrong credentials so).
 [[noreturn]] void RaiseProxyRefusal(const TProxy& Proxy, const TReplyHead& Head) {
-  if (Head.Code == 407) throw EIdProxyAuthentication(Proxy.Name(), !Proxy.User.empty());
+  if (Head.Code == 407 || Head.Code == 401) throw EIdProxyAuthentication(Proxy.Name(), !Proxy.User.empty());
   throw EIdHTTPProtocolException(Head.Code, Head.StatusLine);
 }
 
