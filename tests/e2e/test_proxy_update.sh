@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # An updater built with an https update URL, reaching nginx over TLS only through tinyproxy (a
-# CONNECT tunnel), the proxy named as the user's settings name it (https_proxy). Each row: the proxy's own credentials (none, or
+# CONNECT tunnel), the proxy named as the user's settings name it: natively https_proxy, under
+# Wine the Internet settings that WinHTTP reads. Each row: the proxy's own credentials (none, or
 # Basic USER:PASSWORD), those in the proxy address, and the outcome: a whole update through the
 # tunnel, or the check ending with the text naming the proxy, nothing asked of the server.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$E2E_SOURCE/tests/e2e/https.sh"
 command -v tinyproxy >/dev/null || { echo "tinyproxy is not installed"; exit 77; }
-[ "$2" != wine ] || { echo "the Wine prefix's Internet settings are not set by this test yet"; exit 77; }
 e2e_https_setup "$@"
 
 e2e_publish_page "$(e2e_today)"
@@ -51,13 +51,35 @@ start_proxy() {
   e2e_fail "tinyproxy did not start"
 }
 
+# Under Wine: the user's Internet settings name ADDRESS as the proxy of every scheme (none when
+# empty), in the form the settings dialog stores and WinHTTP reads.
+wine_internet_proxy() {
+  local blob
+  blob=$(python3 -c '
+import struct, sys
+address = sys.argv[1].encode()
+flags = 3 if address else 1  # direct, and through the proxy
+print((struct.pack("<4I", 0x46, 0, flags, len(address)) + address + bytes(12)).hex())' "$1")
+  /usr/lib/wine/wine64 reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings\Connections' \
+    /v DefaultConnectionSettings /t REG_BINARY /d "$blob" /f >/dev/null 2>&1 || e2e_fail "cannot set the Internet settings"
+}
+
 # The proxy as the user's settings give it, with the credentials GIVES unless "-".
 set_user_proxy() {
   local gives=$1 address=$proxy
   [ "$gives" = - ] || address=$gives@$proxy
-  unset no_proxy NO_PROXY all_proxy ALL_PROXY HTTPS_PROXY
-  export https_proxy=http://$address
+  if [ "$E2E_FLAVOUR" = wine ]; then
+    wine_internet_proxy "$address"
+  else
+    unset no_proxy NO_PROXY all_proxy ALL_PROXY HTTPS_PROXY
+    export https_proxy=http://$address
+  fi
 }
+
+# The prefix serves the other tests too: it goes back to no proxy, whatever happened here.
+if [ "$E2E_FLAVOUR" = wine ]; then
+  trap 'e2e_end; wine_internet_proxy ""; /usr/lib/wine/wineserver -w' EXIT
+fi
 
 run_case() {
   local wants=$1 gives=$2 outcome=$3
