@@ -73,6 +73,10 @@ echo "run-all: inflate engines over the large archive's members" >&2
 ROUNDS=$rounds "$build/bench/inflate_engines" "$large" "$rounds" > "$work/engines"
 echo "run-all: HTTP download (bench/http_download.sh)" >&2
 bash "$here/http_download.sh" "$build" > "$work/http" 2>&1 || echo "http_download.sh failed" >> "$work/http"
+echo "run-all: HTTPS download (TLS=1 bench/http_download.sh)" >&2
+TLS=1 bash "$here/http_download.sh" "$build" > "$work/https" 2>&1 || echo "TLS=1 http_download.sh failed" >> "$work/https"
+echo "run-all: resumed download (bench/resumed_download.sh)" >&2
+bash "$here/resumed_download.sh" "$build" > "$work/resumed" 2>&1 || echo "resumed_download.sh failed" >> "$work/resumed"
 echo "run-all: methods beyond deflate and WinZip AES against 7zz (bench/methods_vs_7zz.sh)" >&2
 ROUNDS=$rounds bash "$here/methods_vs_7zz.sh" "$build" > "$work/methods" 2>&1 ||
   echo "methods_vs_7zz.sh failed" >> "$work/methods"
@@ -116,14 +120,16 @@ done
 echo "| inflate alone, in memory | ISA-L \`isal_inflate\` + its CRC-32 | zlib \`inflate\` + \`crc32\` | $(engine_ratio "ISA-L isal_inflate + crc32_gzip_refl") | |"
 echo "| inflate alone, in memory | libdeflate, whole buffer | zlib \`inflate\` + \`crc32\` | $(engine_ratio "libdeflate whole buffer") | |"
 echo "| CRC-32 alone | ISA-L \`crc32_gzip_refl\` | zlib \`crc32\` | $(engine_ratio "ISA-L crc32_gzip_refl") | |"
-# bench/methods_vs_7zz.sh, bench/http_download.sh, bench/small_files.sh, bench/million_entries.sh
-# and bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
+# bench/methods_vs_7zz.sh, bench/http_download.sh (twice), bench/resumed_download.sh,
+# bench/small_files.sh, bench/million_entries.sh and bench/test_jobs_memory.sh print their own "| ... |" rows; the output of one that printed none
 # follows the table.
 grep '^| ' "$work/small" || echo "| extraction of 100,000 small files into tmpfs | see below | fastest of unzip, bsdtar, 7zz | | ≤ 0.8 |"
 grep '^| ' "$work/entries" || echo "| 1,000,000 entries, memory and extraction | see below | unzip | | ≤ 150 MB, ≤ 0.8 |"
 grep '^| ' "$work/million" || echo "| peak memory, \`test --jobs 4\` over 1,000,000 entries | see below | \`test --jobs 1\` | | ≤ 1.5 |"
 grep '^| ' "$work/methods" || echo "| test of the methods beyond deflate, throughput | see below | \`7zz t\` | | |"
 grep '^| ' "$work/http" || echo "| HTTP download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 2 CPU |"
-for log in methods http small entries million; do
+grep '^| ' "$work/https" || echo "| HTTPS download into a file | see below | \`curl -o\` | | ≥ 0.9 throughput, ≤ 1.1 CPU |"
+grep '^| ' "$work/resumed" || echo "| resumed download after a cut at 90 % | see below | | | ≤ 11 % fetched again |"
+for log in methods http https resumed small entries million; do
   grep -q '^| ' "$work/$log" || { echo; sed 's/^/    /' "$work/$log"; }
 done

@@ -7,7 +7,7 @@ A missing file is answered 404 "Not Found". Faults, each for the paths given:
 --reset sends half of it and resets the connection (a socket error on the client's side);
 --cut-head sends part of the reply's head and closes; --redirect answers 302 to /elsewhere;
 --last serves the path, then stops listening (later connections are refused);
---slow sends the body in twenty parts, a quarter of a second apart;
+--slow sends the body in twenty parts, a quarter of a second apart (a resumable one too);
 --endless-close, --endless-chunked and --endless-length send the file and then junk without end
 (up to 1 GiB or until the client leaves): ended by close, chunked, or announced as 10^12 bytes.
 --resumable answers "Range: bytes=N-" with a 206 when If-Range holds the file's strong ETag,
@@ -114,9 +114,13 @@ def make_handler(root, faults, log_path, state, cuts):
                 self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(body) - 1, len(body)))
             self.end_headers()
             end = next((cut for cut in cuts.get(self.path, []) if cut > start), len(body))
+            step = max(1, len(body) // 20) if self.path in faults.slow else len(body)
             try:
-                self.wfile.write(body[start:end])
-                self.wfile.flush()
+                for at in range(start, end, step):
+                    self.wfile.write(body[at:min(at + step, end)])
+                    self.wfile.flush()
+                    if step < len(body):
+                        time.sleep(0.25)
             except OSError:
                 pass
             with open(log_path, "a") as log:
