@@ -221,7 +221,14 @@ e2e_run_in_install() {
 
 e2e_start_target() { e2e_run_in_install velanto.exe; E2E_TARGET_PID=$E2E_LAST_PID; }
 
+# Starts the updater and waits for its window.
 e2e_start_updater() {
+  e2e_launch_updater
+  E2E_WINDOW=$(e2e_wait_window '^Mise [^ ]* jour velanto$') || e2e_fail "the updater's window did not appear"
+}
+
+# Starts the updater; a box its start shows may come before its window.
+e2e_launch_updater() {
   export VELANTO_UI_LOG=$E2E_WORK/ui.log
   [ "$E2E_FLAVOUR" = wine ] && VELANTO_UI_LOG="Z:$E2E_WORK/ui.log"
   export VELANTO_TEST_UPDATE_URL=http://127.0.0.1:$E2E_PORT/ VELANTO_TEST_FROM_UPDATE_URL=
@@ -233,7 +240,6 @@ e2e_start_updater() {
   E2E_UPDATER_PID=$E2E_LAST_PID
   unset VELANTO_UI_LOG VELANTO_TEST_UPDATE_URL VELANTO_TEST_FROM_UPDATE_URL VELANTO_TEST_ROOT_CA \
     VELANTO_TEST_RELEASE_KEY VELANTO_TEST_WATCH_MS
-  E2E_WINDOW=$(e2e_wait_window '^Mise [^ ]* jour velanto$') || e2e_fail "the updater's window did not appear"
 }
 
 # The first window whose name matches REGEX, waiting up to E2E_TIMEOUT seconds.

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Links planted at the updater's own paths, or on the way to a file a journal names, lead to a
+# folder outside the installation (under Wine a Unix link is a reparse point, as a junction is).
+# Each row: the planted path, whether a journal names a file through it, and what follows the
+# start: the update still completes with the link gone, or the journal is refused. Nothing
+# outside the installation is ever touched.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+
+e2e_publish_page "$(e2e_today)"
+e2e_publish_archive
+e2e_serve || e2e_fail "the update server did not start"
+outside=$E2E_WORK/outside
+
+#    planted          | journal | then
+cases=(
+  "maj.staging      | -       | update"
+  "maj.aside        | -       | update"
+  "maj.journal.new  | -       | update"
+  "maj.aside        | kept    | update"
+  "maj.staging      | kept    | update"
+  "linked           | added   | refused"
+  "linked           | kept    | refused"
+)
+
+# A journal of an install cut before its commit that names data.bin (under the folder link
+# "linked" when that is the planted path) as a file the release added ("added") or as a replaced
+# file whose old copy waits set aside ("kept"). The link at the updater's own path goes first;
+# a path through a folder link of the installation refuses the journal.
+plant_journal() {
+  local planted=$1 kind=$2 path=data.bin replaces=1 crc
+  [ "$planted" = linked ] && path=linked/data.bin
+  [ "$kind" = added ] && replaces=0
+  crc=$(python3 -c 'import zlib; print("%08x" % zlib.crc32(b"not the updater\x27s"))')
+  printf 'maj-journal 1\nstate prepared\nfile %s 17 %s %s %s\nend\n' "$replaces" "$crc" "${#path}" "$path" \
+    >"$E2E_INSTALL/maj.journal"
+}
+
+run_case() {
+  local planted=$1 journal=$2 then=$3
+  e2e_note "a link at $planted, journal $journal: $then"
+  rm -rf "$E2E_INSTALL" "$outside" && e2e_install
+  mkdir -p "$outside/keep" && printf "not the updater's" >"$outside/keep/data.bin"
+  ln -s "$outside/keep" "$E2E_INSTALL/$planted"
+  [ "$journal" = - ] || plant_journal "$planted" "$journal"
+  case "$then" in
+    update)
+      e2e_start_updater
+      [ ! -L "$E2E_INSTALL/$planted" ] || e2e_fail "the link at $planted is still there"
+      e2e_click_update
+      e2e_answer_box "dialog message $E2E_FINAL"
+      e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
+      cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "velanto.exe was not replaced"
+      ;;
+    refused)
+      e2e_launch_updater
+      e2e_wait_log_match "^dialog message Ces fichiers de velanto n'ont pas pu être rétablis :.*maj\.journal : Journal de mise à jour illisible\.$" >/dev/null \
+        || e2e_fail "the journal was not refused"
+      e2e_answer_box ""
+      e2e_wait_window '^Mise [^ ]* jour velanto$' >/dev/null || e2e_fail "the updater's window did not appear"
+      [ -f "$E2E_INSTALL/maj.journal" ] || e2e_fail "the journal was dropped"
+      cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "velanto.exe was changed"
+      [ ! -e "$E2E_INSTALL/data.bin" ] || e2e_fail "a file was put back from outside"
+      e2e_stop
+      ;;
+  esac
+  [ "$(cat "$outside/keep/data.bin" 2>/dev/null)" = "not the updater's" ] \
+    || e2e_fail "the file outside the installation was touched: $(ls -la "$outside/keep" 2>&1)"
+  rm -f "$E2E_INSTALL/$planted"
+}
+
+for row in "${cases[@]}"; do
+  IFS='|' read -r planted journal then <<<"$row"
+  run_case $planted $journal $then
+done
+echo "PASS"
