@@ -122,4 +122,5 @@ void TPartialDownload::Discard() {
   if (PartPath.empty()) return;
   RemoveEntry(RecordPath);
   RemoveEntry(PartPath);
+  RemoveFolder(FolderPath);  // once it holds nothing more
 }

@@ -17,8 +17,10 @@ bool IsPrintable(const std::string& Text, size_t MaxLength) {
   return true;
 }
 
+// Digits as std::to_string writes them: no sign, no leading zero.
 std::optional<int64_t> ParseLength(const std::string& Text) {
-  if (Text.empty() || Text.size() > MaxLengthDigits || Text.find_first_not_of("0123456789") != std::string::npos)
+  if (Text.empty() || Text.size() > MaxLengthDigits || Text.find_first_not_of("0123456789") != std::string::npos ||
+      (Text[0] == '0' && Text.size() > 1))
     return std::nullopt;
   return std::stoll(Text);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The demo: a demo installation (the updater beside a running velanto.exe 1.0), a local update
-# server offering velanto 2.0 published by `velanto-sign publish` with the demo's release key, and
-# the updater's window, built with that key. One click on "Mise à jour" checks the signed version
-# page, downloads and checks the archive, stops velanto 1.0, installs 2.0 and starts it.
+# server offering velanto 2.0 over HTTPS, published by `velanto-sign publish` with the demo's
+# release key, and the updater's window, built with that key and the update URL
+# https://localhost:PORT/, trusting the demo's own CA (a test build's extra root). One click on
+# "Mise à jour" checks the signed version page, downloads and checks the archive, stops velanto
+# 1.0, installs 2.0 and starts it.
 #   DEMO_AUTO=1   click and answer by itself even when a display is available
 set -euo pipefail
 trap "exit 130" INT TERM
@@ -13,12 +15,23 @@ source tests/e2e/lib.sh
 
 say() { echo "demo: $*"; }
 
-for tool in cmake ninja python3 zip xdotool; do
+for tool in cmake ninja python3 zip xdotool openssl; do
   command -v "$tool" >/dev/null || { say "$tool is missing: run bash scripts/setup-debian.sh first"; exit 1; }
 done
 
 E2E_BUILD=$PWD/build/demo
 port=$(e2e_free_port)
+# The demo's CA, made once (again when it has less than a week left) and trusted by the demo's
+# build only; the update server shows its certificate for localhost.
+source tests/net/test_ca.sh
+ca=$E2E_BUILD/demo-ca
+if ! openssl x509 -checkend 604800 -noout -in "$ca/good.pem" >/dev/null 2>&1; then
+  say "making the demo's certificate authority in $ca"
+  rm -rf "$ca" && mkdir -p "$ca"
+  test_ca_make "$ca" || { say "cannot make the demo's CA"; exit 1; }
+fi
+E2E_UPDATE_URL="https://localhost:PORT/"
+E2E_ROOT_CA=$ca/ca.pem
 # The demo publisher's key, made once by velanto-sign and built into the demo updater.
 E2E_EXTRA_TARGETS=velanto-sign
 release_key=$E2E_BUILD/demo-release-key.pem
@@ -30,8 +43,8 @@ if [ ! -s "$release_key" ] || [ ! -s "$release_key.pub" ]; then
   "$sign" keygen "$release_key" >"$release_key.pub"
 fi
 E2E_RELEASE_KEY=$(cat "$release_key.pub")
-say "building the updater with the update host 127.0.0.1:$port and the release key $E2E_RELEASE_KEY"
-say "  (-DVELANTO_RELEASE_PUBLIC_KEY) in build/demo"
+say "building the updater with the update URL https://localhost:$port/, the release key"
+say "  $E2E_RELEASE_KEY (-DVELANTO_RELEASE_PUBLIC_KEY) and the root $E2E_ROOT_CA in build/demo"
 e2e_build_updater "$E2E_BUILD" "$port"
 
 e2e_begin
@@ -53,8 +66,9 @@ say "installation laid out in $E2E_INSTALL: $(cd "$E2E_INSTALL" && echo *)"
 e2e_stage_release "$E2E_WORK/release-2.0" "$E2E_NEW_TARGET" 'today 00:00:02'
 say "release folder $E2E_WORK/release-2.0: $(cd "$E2E_WORK/release-2.0" && find . -type f | cut -c3- | tr '\n' ' ')"
 "$sign" publish "$release_key" "$E2E_WORK/release-2.0" "$E2E_WORK/site" | sed 's/^/demo: velanto-sign publish: /'
-e2e_serve || { say "the update server did not start"; exit 1; }
-say "update server on http://127.0.0.1:$port/ (Python http.server) serving that site folder: the"
+e2e_serve --tls "$ca/good.pem" "$ca/good.key" --resumable || { say "the update server did not start"; exit 1; }
+say "update server on https://localhost:$E2E_PORT/ (Python http.server over TLS, the demo CA's"
+say "  certificate for localhost, ranges with a strong ETag) serving that site folder: the"
 say "  signed version page /velanto/update-as.html, the archive /rv/velanto-as.zip holding"
 say "  velanto.exe 2.0; the updater checks the page, then the archive's length and SHA-256"
 e2e_start_target

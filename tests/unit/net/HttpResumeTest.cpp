@@ -317,7 +317,7 @@ TEST(ResumeRecord, ReadsBackOnlyWhatItWrote) {
   for (const std::string& spoiled :
        {good.substr(0, good.size() - 1), good + "\n", good + "extra\n", "maj-reprise 2" + good.substr(13),
         std::string("maj-reprise 1\nhttps://x/\n\"a\r\"\n5\n"), std::string("maj-reprise 1\nhttps://x/\n\n5\n"),
-        std::string("maj-reprise 1\nhttps://x/\n\"a\"\n-5\n"),
+        std::string("maj-reprise 1\nhttps://x/\n\"a\"\n-5\n"), std::string("maj-reprise 1\nhttps://x/\n\"a\"\n05\n"),
         std::string("maj-reprise 1\nhttps://x/\n\"a\"\n1234567890123456789\n"),
         std::string("maj-reprise 1\n\n\"a\"\n5\n"), std::string("maj-reprise 1\nhttps://x/\n\"\xe9\"\n5\n")})
     EXPECT_FALSE(ParseResumeRecord(spoiled)) << spoiled;
