@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "net/ContentRange.h"
+#include "net/IdAntiFreeze.h"
 #include "net/IdException.h"
 #include "net/IdHTTP.h"
 #include "net/ResumeRecord.h"
@@ -110,6 +111,24 @@ TEST(HttpResume, CutsWithinOneGetAreRetriedFromWhereTheyWere) {
   for (size_t i = 1; i < client.Counts.size(); ++i) EXPECT_GE(client.Counts[i], client.Counts[i - 1]);
   EXPECT_EQ(client.Counts.back(), Size);
   EXPECT_TRUE(FilesIn(dir.Path("kept")).empty()) << "a finished download keeps no part";
+}
+
+TEST(HttpResume, AnEndingApplicationAbandonsThePauseAndKeepsThePart) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TempDir dir;
+  {
+    TIdAntiFreeze antiFreeze;
+    // The window asks to end after a few pumps: the transfer's waits on loopback pump hardly
+    // ever, so only a pause that pumps gets there before the retry.
+    int pumps = 0;
+    antiFreeze.OnPump = [&] { ++pumps; };
+    antiFreeze.OnQueryEnd = [&] { return pumps >= 5; };
+    TResumingClient client(dir.Path("kept"));
+    client.Http.RetryPauseMs = 20000;
+    EXPECT_THROW(client.Get(RangedUrl(Key(), "cuts=60000")), EIdTransferAbandoned);
+  }
+  EXPECT_EQ(RangeLog(Key()), std::vector<std::string>{"-"});
+  EXPECT_EQ(fs::file_size(KeptFile(dir.Path("kept"), ".part")), 60000u);
 }
 
 TEST(HttpResume, ASilentServerIsLeftAndAskedForTheRest) {
