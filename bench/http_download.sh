@@ -4,8 +4,9 @@
 # Prints the medians of wall time, CPU time (user + system) and peak memory, then one ratio line.
 # With TLS=1 nginx serves it over TLS 1.3 with one cipher suite only (TLS_AES_128_GCM_SHA256),
 # so that both clients use the same, and a certificate of a test CA that both trust; the client
-# then keeps its part in a resume folder as the updater with an update URL does.
-# usage: [TLS=1] bench/http_download.sh BUILD_DIR   (ROUNDS=5, SIZE_MIB=256 by default; the
+# then keeps its part in a resume folder as the updater with an update URL does (NO_PART=1: not,
+# the client alone).
+# usage: [TLS=1 [NO_PART=1]] bench/http_download.sh BUILD_DIR   (ROUNDS=5, SIZE_MIB=256 by default; the
 # downloads go to OUT_DIR, by default a folder in /dev/shm, so that the disk does not set the pace)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,9 +32,10 @@ if [ -n "${TLS:-}" ]; then
     ssl_conf_command Ciphersuites TLS_AES_128_GCM_SHA256; ssl_certificate $work/ca/good.pem;
     ssl_certificate_key $work/ca/good.key; root $work/root; }"
   url="https://localhost:$port/rv/velanto-as.zip"
-  client+=(--root-ca "$work/ca/ca.pem" --resume-in "$out/kept")
+  client+=(--root-ca "$work/ca/ca.pem")
+  [ -n "${NO_PART:-}" ] || client+=(--resume-in "$out/kept")
   peer+=(--cacert "$work/ca/ca.pem")
-  echo "TLS 1.3, TLS_AES_128_GCM_SHA256 only, for both clients"
+  echo "TLS 1.3, TLS_AES_128_GCM_SHA256 only, for both clients; http_download ${NO_PART:+not }keeping its part"
 else
   NGINX_HTTP_EXTRA="sendfile on; tcp_nopush on;" start_nginx "$work"
   url="http://127.0.0.1:$nginx_port/rv/velanto-as.zip"
