@@ -82,7 +82,17 @@ bool TInstallTransaction::ReleasedWithin(const std::string& Path, unsigned Milli
 bool TInstallTransaction::BeginStaging() {
   if (Files.Exists(JournalPath)) return false;
   RemoveLeftovers();
-  return Files.ForceDirectories(Staging);
+  return !RemoveLinksAtOwnPaths() && Files.ForceDirectories(Staging);
+}
+
+// The updater's own paths are never links: one planted there goes, as a link. Whether one could
+// not be removed (Wine cannot remove a Unix link to a folder), so that nothing may go through it.
+bool TInstallTransaction::RemoveLinksAtOwnPaths() {
+  bool stays = false;
+  for (const std::string& own : {JournalPath, JournalScratchPath(JournalPath), WithoutTrailingDelimiter(Staging),
+                                 WithoutTrailingDelimiter(Aside)})
+    if (Files.IsLink(own) && !Files.RemoveLink(own)) stays = true;
+  return stays;
 }
 
 void TInstallTransaction::StandInFor(const std::string& RelativePath) {
@@ -272,14 +282,12 @@ bool TInstallTransaction::JournalStaysInside() const {
 
 TInstallTransaction::TRecoveryOutcome TInstallTransaction::Recover() {
   Unrestored.clear();
-  // The updater's own paths are never links: one planted there goes, as a link.
-  for (const std::string& own : {JournalPath, WithoutTrailingDelimiter(Staging), WithoutTrailingDelimiter(Aside)})
-    if (Files.IsLink(own)) Files.RemoveLink(own);
+  const bool linkStays = RemoveLinksAtOwnPaths();
   std::optional<TJournal> journal;
   try {
     journal = ReadJournal(JournalPath, Files);
     if (journal) Journal = *journal;
-    if (journal && !JournalStaysInside()) throw EJournalUnreadable();
+    if (journal && (linkStays || !JournalStaysInside())) throw EJournalUnreadable();
   } catch (const EJournalUnreadable& failure) {
     Unrestored.push_back({JournalPath, failure.Message});
     return TRecoveryOutcome::Unfinished;

@@ -84,6 +84,7 @@ private:
   bool ReleasedWithin(const std::string& Path, unsigned Milliseconds) const;
   bool Prepare();
   bool JournalStaysInside() const;
+  bool RemoveLinksAtOwnPaths();
   bool MarkJournal(TJournalState State);
   void DropStandInsLeft();
   bool IsOwnImage(const std::string& Path) const;

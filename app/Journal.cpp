@@ -23,7 +23,8 @@ std::string TakePath(std::istream& In) {
   if (!In.read(&path[0], static_cast<std::streamsize>(length))) throw EJournalUnreadable();
   // Recovery moves and deletes what the journal names: nothing outside the installation may be named.
   if (path.empty() || IsUnsafeStoredName(path)) throw EJournalUnreadable();
-  return path;
+  // Windows also takes "/" as a delimiter: the link checks must see every folder on the way.
+  return ToPathDelim(path);
 }
 
 const char* StateName(TJournalState State) {

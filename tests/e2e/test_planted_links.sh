@@ -3,14 +3,13 @@
 # folder outside the installation (under Wine a Unix link is a reparse point, as a junction is).
 # Each row: the planted path, whether a journal names a file through it, and what follows the
 # start: the update still completes with the link gone, or the journal is refused. Nothing
-# outside the installation is ever touched.
+# outside the installation is ever touched, and the outside folder never gains a file.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
 e2e_publish_page "$(e2e_today)"
 e2e_publish_archive
-e2e_serve || e2e_fail "the update server did not start"
 outside=$E2E_WORK/outside
 
 #    planted          | journal | then
@@ -44,6 +43,13 @@ run_case() {
   mkdir -p "$outside/keep" && printf "not the updater's" >"$outside/keep/data.bin"
   ln -s "$outside/keep" "$E2E_INSTALL/$planted"
   [ "$journal" = - ] || plant_journal "$planted" "$journal"
+  e2e_serve || e2e_fail "the update server did not start"
+  # Wine cannot remove a Unix link to a folder (it reports the folder not empty): the link stays,
+  # no install may go through it and a journal is refused.
+  if [ "$E2E_FLAVOUR" = wine ] && [ "$then" = update ]; then
+    then=stays
+    [ "$journal" = - ] || then=refused
+  fi
   case "$then" in
     update)
       e2e_start_updater
@@ -52,6 +58,12 @@ run_case() {
       e2e_answer_box "dialog message $E2E_FINAL"
       e2e_wait_exit "$E2E_UPDATER_PID" || e2e_fail "the updater did not end"
       cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_NEW_TARGET" || e2e_fail "velanto.exe was not replaced"
+      ;;
+    stays)
+      e2e_start_updater
+      e2e_click_and_wait_enabled
+      e2e_check e2e_log_has "caption Label1 $E2E_NOTHING_CHANGED"
+      cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "velanto.exe was changed"
       ;;
     refused)
       e2e_launch_updater
@@ -62,11 +74,11 @@ run_case() {
       [ -f "$E2E_INSTALL/maj.journal" ] || e2e_fail "the journal was dropped"
       cmp -s "$E2E_INSTALL/velanto.exe" "$E2E_OLD_TARGET" || e2e_fail "velanto.exe was changed"
       [ ! -e "$E2E_INSTALL/data.bin" ] || e2e_fail "a file was put back from outside"
-      e2e_stop
       ;;
   esac
-  [ "$(cat "$outside/keep/data.bin" 2>/dev/null)" = "not the updater's" ] \
-    || e2e_fail "the file outside the installation was touched: $(ls -la "$outside/keep" 2>&1)"
+  e2e_stop
+  [ "$(cat "$outside/keep/data.bin" 2>/dev/null)" = "not the updater's" ] && [ "$(ls -A "$outside/keep")" = data.bin ] \
+    || e2e_fail "the folder outside the installation was touched: $(ls -la "$outside/keep" 2>&1)"
   rm -f "$E2E_INSTALL/$planted"
 }
 

@@ -10,9 +10,9 @@ namespace {
 TJournal Sample(TJournalState State) {
   TJournal journal;
   journal.State = State;
-  journal.NewFolders = {"docs", "docs/images deux"};
+  journal.NewFolders = {"docs", test::Native("docs/images deux")};
   journal.Files = {{"velanto.exe", true, 1234, 0xdeadbeef},
-                   {"docs/images deux/a b\nc.txt", false, 0, 0},
+                   {test::Native("docs/images deux/a b\nc.txt"), false, 0, 0},
                    {"end", true, 7, 0x00000001}};
   return journal;
 }
@@ -39,6 +39,18 @@ TEST(InstallJournal, ReadsBackWhatWasWrittenInEitherState) {
     ExpectSame(*read, Sample(state));
     EXPECT_FALSE(FileExists(JournalScratchPath(path)));
   }
+}
+
+// The link checks walk a path by the platform's delimiter: one written with the other must not
+// hide a folder from them.
+TEST(InstallJournal, PathsComeBackInThePlatformsForm) {
+  test::TempDir temp;
+  const std::string path =
+      temp.Write("maj.journal", "maj-journal 1\nstate prepared\nfile 0 1 00000000 10 linked/a.b\nend\n");
+  const std::optional<TJournal> read = ReadJournal(path);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->Files.size(), 1u);
+  EXPECT_EQ(read->Files[0].RelativePath, test::Native("linked/a.b"));
 }
 
 TEST(InstallJournal, NoFileIsNoJournal) {
