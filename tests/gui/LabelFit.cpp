@@ -13,17 +13,18 @@ namespace {
 // Every text of the status line, as the window's handlers write it.
 std::vector<std::string> EveryStatusText(const TForm1& Form) {
   const std::string& name = Form.Settings.TargetDisplayName;
-  return {Form.Label1->Caption(),
-          "Une autre mise à jour de " + name + " est déjà en cours.",
-          MissingTargetText(Form.Settings),
-          NoNewVersionText(Form.Settings),
-          "Pas de réponse, essayez de nouveau dans un moment",
-          "Téléchargement des mises à jour " + name + ".",
+  return {Form.Label1->Caption(), "Une autre mise à jour de " + name + " est déjà en cours.",
+          MissingTargetText(Form.Settings), NoNewVersionText(Form.Settings),
+          "Pas de réponse, essayez de nouveau dans un moment", "Téléchargement des mises à jour " + name + ".",
           "La mise à jour de " + name + " n'a pas pu être vérifiée.\rRien n'a été installé.",
           "Les informations de mise à jour de " + name + " ont expiré.\rRien n'a été installé.",
-          "Installation de la mise à jour " + name + ".",
-          "Mise à jour de " + name + " terminée.",
-          "La mise à jour de " + name + " n'a pas pu être installée.\rRien n'a été modifié."};
+          "Installation de la mise à jour " + name + ".", "Mise à jour de " + name + " terminée.",
+          "La mise à jour de " + name + " n'a pas pu être installée.\rRien n'a été modifié.",
+          // A build with an update URL: its largest amounts, its refusals at the check.
+          DownloadingText(Form.Settings) + "\r" + DownloadAmountText(int64_t{9999} << 20, int64_t{9999} << 20),
+          ServerNotVerifiedText(),
+          "Le proxy proxy.entreprise.example:3128 a refusé l'identifiant et le mot de passe donnés.\rRien n'a été "
+          "modifié."};
 }
 
 }  // namespace
