@@ -131,6 +131,24 @@ TEST(HttpResume, AnEndingApplicationAbandonsThePauseAndKeepsThePart) {
   EXPECT_EQ(fs::file_size(KeptFile(dir.Path("kept"), ".part")), 60000u);
 }
 
+TEST(HttpResume, AWindowClosedDuringTheTransferKeepsWhatArrivedForTheNextGet) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TempDir dir;
+  const std::string url = RangedUrl(Key(), "cuts=50000&stall=1");
+  {
+    TIdAntiFreeze antiFreeze;
+    int pumps = 0;
+    antiFreeze.OnPump = [&] { ++pumps; };
+    antiFreeze.OnQueryEnd = [&] { return pumps >= 2; };
+    TResumingClient client(dir.Path("kept"));
+    EXPECT_THROW(client.Get(url), EIdTransferAbandoned);
+  }
+  EXPECT_EQ(fs::file_size(KeptFile(dir.Path("kept"), ".part")), 50000u);
+  TResumingClient client(dir.Path("kept"));
+  EXPECT_EQ(client.Get(url), RangedBody(Size));
+  EXPECT_EQ(RangeLog(Key()), (std::vector<std::string>{"-", "bytes=50000-"}));
+}
+
 TEST(HttpResume, ASilentServerIsLeftAndAskedForTheRest) {
   REQUIRE_HTTP_TEST_SERVER();
   TempDir dir;
