@@ -1,26 +1,25 @@
-#!/usr/bin/env bash
-# The updater killed at every step of an install's commit (each folder creation, flush, rename
-# and removal, natively; a sample of them under Wine) and at sampled steps of its staging:
-# after the next start the installation is wholly the old one or wholly the new one, byte for
-# byte, with no leftover file.
-set -euo pipefail
+# Sourced by the crash-point tests, after lib.sh: the updater killed at chosen calls of an
+# install, each run followed by a start after which the installation must be wholly the old one
+# or wholly the new one, byte for byte, with no leftover file.
 command -v strace >/dev/null || { echo "strace is not installed (scripts/setup-debian.sh)"; exit 1; }
-source "$(dirname "$0")/lib.sh"
-e2e_setup "$@"
 
-e2e_publish_page "$(e2e_today)"
-# velanto.exe and docs/lisez-moi.txt come first; two files replace old ones, two are new.
-e2e_publish_archive data/a.bin=3000 data/b.bin=5000 neu/c.bin=100 d.bin=7000
-mkdir -p "$E2E_INSTALL/data"
-echo "ancien a" >"$E2E_INSTALL/data/a.bin"
-echo "ancien b" >"$E2E_INSTALL/data/b.bin"
-echo "à garder" >"$E2E_INSTALL/garder.txt"
-cp -a "$E2E_INSTALL" "$E2E_WORK/old-install"
-cp -a "$E2E_INSTALL" "$E2E_WORK/new-install"
-unzip -o -q "$E2E_WORK/site/rv/velanto-as.zip" -d "$E2E_WORK/new-install"
-old=$(e2e_install_tree "$E2E_WORK/old-install")
-new=$(e2e_install_tree "$E2E_WORK/new-install")
-e2e_serve || e2e_fail "the update server did not start"
+# The test's release, its old and new installation trees, and the server.
+crash_points_setup() {
+  e2e_setup "$@"
+  e2e_publish_page "$(e2e_today)"
+  # velanto.exe and docs/lisez-moi.txt come first; two files replace old ones, two are new.
+  e2e_publish_archive data/a.bin=3000 data/b.bin=5000 neu/c.bin=100 d.bin=7000
+  mkdir -p "$E2E_INSTALL/data"
+  echo "ancien a" >"$E2E_INSTALL/data/a.bin"
+  echo "ancien b" >"$E2E_INSTALL/data/b.bin"
+  echo "à garder" >"$E2E_INSTALL/garder.txt"
+  cp -a "$E2E_INSTALL" "$E2E_WORK/old-install"
+  cp -a "$E2E_INSTALL" "$E2E_WORK/new-install"
+  unzip -o -q "$E2E_WORK/site/rv/velanto-as.zip" -d "$E2E_WORK/new-install"
+  old=$(e2e_install_tree "$E2E_WORK/old-install")
+  new=$(e2e_install_tree "$E2E_WORK/new-install")
+  e2e_serve || e2e_fail "the update server did not start"
+}
 
 # The process whose calls of SYSCALL are counted: the updater natively, and under Wine for its
 # writes; for its renames and removals the prefix's wineserver, which makes them (killing it
@@ -79,28 +78,24 @@ check_after_restart() {
   [ "$tree" = "$new" ] && echo new || echo old
 }
 
-# Natively every call of each kind, until a run gets through; under Wine a sample of the calls
-# its server makes and of the program's writes (the flushes happen in the program, not counted).
-if [ "$E2E_FLAVOUR" = native ]; then
-  plan=("mkdir:1-" "fsync:1-" "rename:1-" "unlink:1-" "rmdir:1-" "write:4,8,12,16,20,24,28,32,36")
-else
-  plan=("rename:1,2,3,5,8,11" "unlink:1,2,4" "write:40,400,1500")
-fi
-runs=0
-for entry in "${plan[@]}"; do
-  syscall=${entry%%:*} points=${entry#*:}
-  if [ "$points" = "1-" ]; then points=$(seq -s, 1 200); fi
-  IFS=, read -ra ns <<<"$points"
-  killed=0
-  for n in "${ns[@]}"; do
-    outcome=$(run_killed_at "$syscall" "$n")
-    result=$(check_after_restart "$syscall #$n")
-    runs=$((runs + 1))
-    e2e_note "$syscall #$n: $outcome, then $result"
-    [ "$outcome" = done ] && break
-    killed=$((killed + 1))
+# Kills at each "SYSCALL:N,N,..." of PLAN ("SYSCALL:1-": every call, until a run gets through).
+crash_points_run() {
+  local plan=("$@") entry syscall points ns n killed outcome result runs
+  runs=0
+  for entry in "${plan[@]}"; do
+    syscall=${entry%%:*} points=${entry#*:}
+    if [ "$points" = "1-" ]; then points=$(seq -s, 1 200); fi
+    IFS=, read -ra ns <<<"$points"
+    killed=0
+    for n in "${ns[@]}"; do
+      outcome=$(run_killed_at "$syscall" "$n")
+      result=$(check_after_restart "$syscall #$n")
+      runs=$((runs + 1))
+      e2e_note "$syscall #$n: $outcome, then $result"
+      [ "$outcome" = done ] && break
+      killed=$((killed + 1))
+    done
+    [ "$killed" -gt 0 ] || e2e_fail "no run was killed at a call of $syscall"
   done
-  [ "$killed" -gt 0 ] || e2e_fail "no run was killed at a call of $syscall"
-done
-e2e_note "$runs runs"
-echo "PASS"
+  e2e_note "$runs runs"
+}
