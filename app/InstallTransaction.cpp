@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "app/Settings.h"
 #include "archive/Crc32.h"
 #include "platform/SafePath.h"
 #include "platform/DateTime.h"
@@ -18,13 +19,14 @@ const char* const AsideName = "maj.aside";
 const char* const JournalName = "maj.journal";
 
 // A release item named like one of the transaction's own files or folders would be swept away
-// with them, or overwrite the journal; the names are compared as Windows does, whatever the case.
+// with them, or overwrite the journal (or the kept part of a download); the names are compared
+// as Windows does, whatever the case.
 bool IsTransactionName(const std::string& RelativePath) {
   std::string name = RelativePath;
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const std::string reserved : {StagingName, AsideName, JournalName})
     if (name == reserved || name == JournalScratchPath(reserved)) return true;
-  return false;
+  return name == ResumeFolderName;
 }
 
 std::string WithoutTrailingDelimiter(std::string Path) {

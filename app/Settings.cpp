@@ -11,7 +11,7 @@ TUpdateSettings MakeUpdateSettings(const std::string& ExecutablePath, const TBui
   s.TargetExeName = ReleaseTargetExeName;
   s.ArchiveName = ReleaseArchiveName;
   s.ArchivePath = s.UpdaterFolder + s.ArchiveName;
-  s.ResumeFolder = s.UpdaterFolder + "maj.download";
+  s.ResumeFolder = s.UpdaterFolder + ResumeFolderName;
   s.VersionPageUrl = Build.Site.BaseUrl + (VersionPagePath + 1);
   s.ArchiveUrl = Build.Site.BaseUrl + (ArchiveFolderPath + 1) + s.ArchiveName;
   s.TargetDisplayName = TargetDisplayNameOf(s.TargetExeName);

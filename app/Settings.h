@@ -9,6 +9,8 @@ inline constexpr char ReleaseTargetExeName[] = "velanto.exe";
 inline constexpr char ReleaseArchiveName[] = "velanto-as.zip";
 inline constexpr char VersionPagePath[] = "/velanto/update-as.html";
 inline constexpr char ArchiveFolderPath[] = "/rv/";
+// Where an updater with an update URL keeps a cut download, in its own folder.
+inline constexpr char ResumeFolderName[] = "maj.download";
 
 // The fixed names and addresses of the update, formed from the updater's executable path.
 struct TUpdateSettings {

@@ -215,7 +215,7 @@ TEST_F(InstallTransactionTest, StandInsCarryTheInstalledPermissionsAndGoWhenNoIt
 // what was set aside: such a release is refused whole.
 TEST_F(InstallTransactionTest, AReleaseNamingTheTransactionsOwnFilesIsRolledBack) {
   for (const char* name : {"maj.journal", "maj.journal.new", "MAJ.Journal", "maj.aside/velanto.exe",
-                           "maj.staging/data/a.bin", "Maj.Staging/x"}) {
+                           "maj.staging/data/a.bin", "Maj.Staging/x", "maj.download/download-1.part"}) {
     SCOPED_TRACE(name);
     New[name] = "in the release";
     Stage();
