@@ -1,7 +1,7 @@
 // Reads the WinZip AES extra record from an item's central extras.
-#include "archive/AesExtra.h"
+#include "archive/internal/AesExtra.h"
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/LittleEndian.h"
 
 std::optional<TAesExtra> FindAesExtra(const TDirItem& Entry) {

@@ -39,31 +39,30 @@ struct TBlockHeader {
 
 }  // namespace
 
-TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
-  const TDecodeOutcome failed = TDecodeOutcome::Failed();
+TXAStatus TItemDecoder::DecodeBlockFormat() {
   uint8_t raw[TBlockHeader::Size];
-  if (!ReadFully(raw, sizeof raw)) return failed;
+  if (!ReadFully(raw, sizeof raw)) return Failed();
   Consumed += sizeof raw;
   const TBlockHeader header(raw);
-  if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return TDecodeOutcome::Skipped();
+  if (header.Encrypted() && !AskPassword([&] { return header.PasswordMatches(); })) return TXAStatus::TCode::Skipped;
   ProgressTotal = Input().Size();
   const uint64_t total = Entry.UnpackedSize == 0xFFFFFFFF ? Entry.Zip64UnpackedSize : header.UncompressedSize;
   // Blocks pass through in chunks, whatever their length.
   auto chunk = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp<int64_t>(BytesToRead, 1, ChunkLimit)));
   for (int32_t i = 0; i < header.BlockCount; ++i) {
-    if (ProgressCancelled()) return TDecodeOutcome::Cancelled();
+    if (ProgressCancelled()) return TXAStatus::TCode::Cancelled;
     uint8_t lengthBytes[4];
-    if (!ReadFully(lengthBytes, sizeof lengthBytes)) return failed;
+    if (!ReadFully(lengthBytes, sizeof lengthBytes)) return Failed();
     Consumed += sizeof lengthBytes;
     const uint32_t length = Get32(lengthBytes);
     // A length the item, or the file behind it (whatever size the entry claims), cannot hold is
     // refused before anything is read for it.
     if (int64_t(length) > BytesToRead - Consumed || int64_t(length) > Input().Size() - Input().Position())
-      return failed;
-    if (header.Compressed && (length == 0 || header.Algorithm != 0)) return failed;
+      return Failed();
+    if (header.Compressed && (length == 0 || header.Algorithm != 0)) return Failed();
     const std::unique_ptr<TDecompressor> decompressor =
         header.Compressed ? MakeZlibStreamDecompressor() : MakeStoredDecompressor();
-    if (!decompressor) return failed;
+    if (!decompressor) return Failed();
     // A block gives its block size, the last one the rest of the item; what it holds beyond
     // that is decoded only to be checked.
     const bool last = i == header.BlockCount - 1;
@@ -73,22 +72,20 @@ TDecodeOutcome TItemDecoder::DecodeBlockFormat() {
       keep -= kept;
       return Emit(Data, kept);
     };
-    if (const TDecodeOutcome block = DecodeBlock(*decompressor, length, chunk.get(), sink);
-        !block.Is(TDecodeOutcome::TKind::Done))
-      return block;
+    if (const TXAStatus block = DecodeBlock(*decompressor, length, chunk.get(), sink); !block.Ok()) return block;
   }
-  return TDecodeOutcome::Done();
+  return TXAStatus();
 }
 
-TDecodeOutcome TItemDecoder::DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk,
-                                         const TDecodedSink& Sink) {
+TXAStatus TItemDecoder::DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk,
+                                    const TDecodedSink& Sink) {
   for (uint32_t left = Length; left > 0;) {
-    if (left < Length && ProgressCancelled()) return TDecodeOutcome::Cancelled();
+    if (left < Length && ProgressCancelled()) return TXAStatus::TCode::Cancelled;
     const uint32_t size = uint32_t(std::min<int64_t>(left, ChunkLimit));
-    if (!ReadFully(Chunk, size)) return TDecodeOutcome::Failed();
+    if (!ReadFully(Chunk, size)) return Failed();
     Consumed += size;
-    if (!Decompressor.Feed(Chunk, size, Sink)) return TDecodeOutcome::Failed();
+    if (!Decompressor.Feed(Chunk, size, Sink)) return Failed();
     left -= size;
   }
-  return Decompressor.Finish(Sink) ? TDecodeOutcome::Done() : TDecodeOutcome::Failed();
+  return Decompressor.Finish(Sink) ? TXAStatus() : Failed();
 }

@@ -4,6 +4,3 @@
 
 // The most memory an item's dictionary or window may take unless the caller sets another budget.
 constexpr uint64_t DefaultMemoryBudget = uint64_t(1) << 30;
-
-// Whether this build decodes the method: one it decodes at all, with its library present.
-bool DecodesMethod(uint16_t Method);

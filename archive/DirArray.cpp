@@ -1,7 +1,7 @@
 // Storage of the directory's items: growth, removal and the selection marks of a run.
 #include <algorithm>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/XAExcept.h"
 #include "platform/Stream.h"
 

@@ -1,5 +1,5 @@
 // Reading an archive's central directory into items, across volumes and ZIP64 records.
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "platform/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -19,6 +19,10 @@ namespace {
 
 constexpr uint32_t UnixFileTypeMask = 0170000;
 constexpr uint32_t UnixRegularFile = 0100000;
+
+TXAStatus CannotCreate(const std::string& Path) {
+  return TXAStatus::Failure(TXAStatus::TCode::SystemFailure, neCannotCreateFile, {}, Path);
+}
 
 bool MadeOnUnix(const TDirItem& Item) { return (Item.MadeByVersion >> 8) == 3; }
 
@@ -36,35 +40,33 @@ uint32_t AttributesToSet(const TDirItem& Item, uint32_t FileAttr) {
   return FileAttr;
 }
 
-// A file made new at Target for the item at Path, or none when something is there; a failure is
-// the item's own. The file is marked unfinished before it exists, so that an interrupt never
-// leaves it behind.
-std::unique_ptr<TFileStream> NewFileFor(TXABaseArchiver& A, const std::string& Target, const std::string& Path,
-                                        TUnfinishedFile& Unfinished) {
+// A file made new at Target for the item at Path into File, left empty when something is there;
+// a failure is the item's own. The file is marked unfinished before it exists, so that an
+// interrupt never leaves it behind.
+TXAStatus NewFileFor(const std::string& Target, const std::string& Path, TUnfinishedFile& Unfinished,
+                     std::unique_ptr<TFileStream>& File) {
   try {
-    std::unique_ptr<TFileStream> file = TFileStream::CreateNew(Target);
-    if (file) Unfinished.Made();
-    return file;
+    File = TFileStream::CreateNew(Target);
+    if (File) Unfinished.Made();
+    return {};
   } catch (const EStreamError& e) {
-    EXAException failure(neCannotCreateFile, {Path}, &A);
-    failure.Reason = e.Reason;
-    throw failure;
+    return TXAStatus::Failure(TXAStatus::TCode::SystemFailure, neCannotCreateFile, e.Reason, Path);
   }
 }
 
 // A new file beside Path under a fresh name, so an existing file is replaced only by a complete
 // item. A link at a candidate counts as taken (CreateNew), so nothing is written through it.
-std::pair<std::unique_ptr<TFileStream>, std::unique_ptr<TUnfinishedFile>> TemporaryFileBeside(TXABaseArchiver& A,
-                                                                                              const std::string& Path) {
+TXAStatus TemporaryFileBeside(const std::string& Path, std::unique_ptr<TFileStream>& File,
+                              std::unique_ptr<TUnfinishedFile>& Unfinished) {
   static std::atomic<uint32_t> counter{std::random_device{}()};
   const std::string folder = ExtractFilePath(Path);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "~xa%08x.tmp", counter.fetch_add(0x9E3779B9u));
-    auto unfinished = std::make_unique<TUnfinishedFile>(folder + name);
-    if (auto file = NewFileFor(A, folder + name, Path, *unfinished)) return {std::move(file), std::move(unfinished)};
+    Unfinished = std::make_unique<TUnfinishedFile>(folder + name);
+    if (const TXAStatus made = NewFileFor(folder + name, Path, *Unfinished, File); !made.Ok() || File) return made;
   }
-  throw EXAException(neCannotCreateFile, {Path}, &A);
+  return CannotCreate(Path);
 }
 
 // Asking the system for every file is costly; a folder's drive does not change within a run.
@@ -101,38 +103,39 @@ bool ShouldReplace(TXABaseArchiver& A, const TDirItem& Item, const std::string& 
   return false;
 }
 
-void CreateFolder(TXABaseArchiver& A, const std::string& Folder) {
-  if (Folder.empty() || DirectoryExists(Folder)) return;
-  if (!ForceDirectories(Folder)) throw EXAException(neCannotCreateDir, {Folder}, &A);
+TXAStatus CreateFolder(const std::string& Folder) {
+  if (Folder.empty() || DirectoryExists(Folder) || ForceDirectories(Folder)) return {};
+  return TXAStatus::Failure(TXAStatus::TCode::SystemFailure, neCannotCreateDir, {}, Folder);
 }
 
 // Moves the finished temporary file onto Path; the replaced file's permissions carry over, but
 // not those of a link's target, which stays untouched.
-void PlaceOutput(TXABaseArchiver& A, const std::string& Temporary, const std::string& Path) {
+TXAStatus PlaceOutput(const std::string& Temporary, const std::string& Path) {
   const uint32_t oldAttr = IsSymbolicLink(Path) ? faInvalid : FileGetAttr(Path);
   if (oldAttr != faInvalid) {
     InheritFilePermissions(Path, Temporary);
     FileSetAttr(Path, 0);
   }
-  if (RenameFileReplace(Temporary, Path)) return;
+  if (RenameFileReplace(Temporary, Path)) return {};
   if (oldAttr != faInvalid) FileSetAttr(Path, oldAttr);
   DeleteFile(Temporary);
-  throw EXAException(neCannotCreateFile, {Path}, &A);
+  return CannotCreate(Path);
 }
 
 // Output is Path itself for a new file, or a temporary file beside it that replaces the file at
 // Path (Replacing) only once the item is complete.
-void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
-                 std::unique_ptr<TFileStream> Output, bool Replacing) {
+TXAStatus WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path,
+                      uint32_t FileAttr, std::unique_ptr<TFileStream> Output, bool Replacing) {
   const std::string target = Output->FileName();
+  TXAStatus decoded;
   std::exception_ptr failure;
   try {
-    A.DecodeItem(Index, *Output);
+    decoded = A.DecodeItem(Index, *Output);
   } catch (...) {
     failure = std::current_exception();
   }
   Output->SetDosDateTime(Item.DosDateTime());
-  const bool kept = !failure && !A.SkipFile() && !A.CancelRequested();
+  const bool kept = !failure && decoded.Ok() && !A.CancelRequested();
   // A new file takes its attributes through the open file, which spares looking its path up again.
   const bool attributesNow = kept && !Replacing && A.Options.SetAttributes;
   if (attributesNow) Output->SetAttributes(AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
@@ -141,36 +144,44 @@ void WriteOutput(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const 
   if (!kept) {
     DeleteFile(target);
     if (failure) std::rethrow_exception(failure);
-    return;
+    return decoded;
   }
-  if (!Replacing) return;
-  PlaceOutput(A, target, Path);
+  if (!Replacing) return decoded;
+  if (const TXAStatus placed = PlaceOutput(target, Path); !placed.Ok()) return placed;
   if (A.Options.SetAttributes) FileSetAttr(Path, AttributesToSet(Item, FileAttr), AppliesUnixMode(Item, FileAttr));
+  return decoded;
 }
 
-// Writes the item as a new file at Path; false, with nothing done, when something is there.
-bool WriteNewFile(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr) {
+// Writes the item as a new file at Path; Written false, with nothing done, when something is there.
+TXAStatus WriteNewFile(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path,
+                       uint32_t FileAttr, bool& Written) {
   TUnfinishedFile unfinished(Path);
-  std::unique_ptr<TFileStream> fresh = NewFileFor(A, Path, Path, unfinished);
-  if (!fresh) return false;
-  WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
-  return true;
+  std::unique_ptr<TFileStream> fresh;
+  const TXAStatus made = NewFileFor(Path, Path, unfinished, fresh);
+  Written = fresh != nullptr;
+  if (!made.Ok() || !fresh) return made;
+  return WriteOutput(A, Index, Item, Path, FileAttr, std::move(fresh), false);
 }
 
 // Writes the item where the overwrite question let it: over the file there (its attributes
 // Existing), or as a new file where there is none.
-void WriteOver(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
-               uint32_t Existing) {
-  if (Existing != faInvalid && (Existing & faDirectory) != 0) throw EXAException(neCannotCreateFile, {Path}, &A);
-  if (Existing == faInvalid && WriteNewFile(A, Index, Item, Path, FileAttr)) return;
-  auto [temporary, unfinished] = TemporaryFileBeside(A, Path);
-  WriteOutput(A, Index, Item, Path, FileAttr, std::move(temporary), true);
+TXAStatus WriteOver(TXABaseArchiver& A, int32_t Index, const TDirItem& Item, const std::string& Path, uint32_t FileAttr,
+                    uint32_t Existing) {
+  if (Existing != faInvalid && (Existing & faDirectory) != 0) return CannotCreate(Path);
+  bool written = false;
+  if (Existing == faInvalid) {
+    const TXAStatus status = WriteNewFile(A, Index, Item, Path, FileAttr, written);
+    if (!status.Ok() || written) return status;
+  }
+  std::unique_ptr<TFileStream> temporary;
+  std::unique_ptr<TUnfinishedFile> unfinished;
+  if (const TXAStatus made = TemporaryFileBeside(Path, temporary, unfinished); !made.Ok()) return made;
+  return WriteOutput(A, Index, Item, Path, FileAttr, std::move(temporary), true);
 }
 
 }  // namespace
 
-void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder) {
-  Run.KeptExisting = false;
+TXAStatus TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder) {
   const TDirItem item = FDirectory->Items.ItemPtr(Index);
   std::string name = Name;
   std::string baseFolder = BaseFolder;
@@ -180,25 +191,25 @@ void TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, const 
   if (IsFullPath(name)) baseFolder.clear();
   // A name cut to its first bytes would put the item elsewhere, or onto another item.
   if (storedName && (item.NameCut || IsUnsafeStoredName(name)))
-    throw EXAException(neCannotCreateFile, {baseFolder + name}, this);
+    return TXAStatus::Failure(TXAStatus::TCode::RefusedName, neCannotCreateFile, {}, baseFolder + name);
 
   if (Options.CreateDirs) {
     const std::string folder = baseFolder + ExtractFilePath(name);
-    if (folder != Run.FolderMade) CreateFolder(*this, folder);
+    if (folder != Run.FolderMade)
+      if (const TXAStatus made = CreateFolder(folder); !made.Ok()) return made;
     Run.FolderMade = folder;
   } else
     name = ExtractFileName(name);
-  if (item.IsFolder()) return;
+  if (item.IsFolder()) return {};
 
   std::string path = baseFolder + name;
   // Most items are new files: making the file first spares looking up a path where nothing is.
-  if (WriteNewFile(*this, Index, item, path, fileAttr)) return;
+  bool written = false;
+  if (const TXAStatus status = WriteNewFile(*this, Index, item, path, fileAttr, written); !status.Ok() || written)
+    return status;
   const uint32_t existing = EntryGetAttr(path);
   const bool fileThere = existing != faInvalid && (existing & faDirectory) == 0;
-  if (fileThere && !ShouldReplace(*this, item, name, path, existing)) {
-    Run.KeptExisting = true;
-    return;
-  }
+  if (fileThere && !ShouldReplace(*this, item, name, path, existing)) return TXAStatus::TCode::KeptExisting;
   // The overwrite question may have named another path, or seen the file go, meanwhile.
-  WriteOver(*this, Index, item, path, fileAttr, fileThere ? EntryGetAttr(path) : existing);
+  return WriteOver(*this, Index, item, path, fileAttr, fileThere ? EntryGetAttr(path) : existing);
 }

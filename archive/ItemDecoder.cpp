@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "archive/Crc32.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/Decompressor.h"
 #include "archive/internal/ItemRanges.h"
 #include "archive/XAExcept.h"
@@ -30,7 +30,7 @@ TXAVolumeNumberInfo ItemVolume(const TXABaseArchiver& Archiver, const TDirItem& 
   return volume;
 }
 
-void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
+TXAStatus TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   const int32_t count = FDirectory ? FDirectory->Items.Count() : 0;
   if (Index < 0 || Index >= count) throw EXAException(neDecodeIndex, this);
   const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
@@ -41,13 +41,11 @@ void TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   // An offset no stream can reach reads as a header cut short.
   const uint64_t offset = entry.LocalHeaderOffset();
   archive.SetPosition(offset > uint64_t(archive.Size()) ? archive.Size() : int64_t(offset));
-  const TDecodeOutcome outcome = DecodeEntry(archive, Output, entry);
-  if (!outcome.Is(TDecodeOutcome::TKind::Failed)) return;
-  // A cancel carried over from before the item, or damaged output kept, ends it normally too.
-  if (Run.CancelRequested || ExtractCorruptedFiles) return;
-  EXAException failure(outcome.NativeError, this);
-  failure.Reason = Output.WriteFailure();
-  throw failure;
+  const TXAStatus status = DecodeEntry(archive, Output, entry);
+  if (!status.Is(TXAStatus::TCode::DamagedData)) return status;
+  // A cancel carried over from before the item, or damaged output kept, ends it normally.
+  if (Run.CancelRequested) return TXAStatus::TCode::Cancelled;
+  return ExtractCorruptedFiles ? TXAStatus() : status;
 }
 
 // The overlap check sorts items by the volumes their entries name. Two volume numbers that
@@ -59,15 +57,11 @@ bool TXABaseArchiver::VolumeHasItsOwnFile(const TXAVolumeNumberInfo& Volume) {
 }
 
 bool TXABaseArchiver::DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry) {
-  return DecodeEntry(Archive, Output, Entry).Is(TDecodeOutcome::TKind::Done);
+  return DecodeEntry(Archive, Output, Entry).Ok();
 }
 
-TDecodeOutcome TXABaseArchiver::DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry) {
-  Run.SkipFile = false;
-  TItemDecoder decoder(*this, Archive, Output, Entry);
-  const TDecodeOutcome outcome = decoder.Decode();
-  Run.SkipFile = outcome.Is(TDecodeOutcome::TKind::Skipped);
-  return outcome;
+TXAStatus TXABaseArchiver::DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry) {
+  return TItemDecoder(*this, Archive, Output, Entry).Decode();
 }
 
 bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
@@ -83,7 +77,7 @@ bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
 TItemDecoder::TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry)
     : Archiver(Archiver), Given(Archive), Output(Output), Entry(Entry), Volume(ItemVolume(Archiver, Entry)) {}
 
-TDecodeOutcome TItemDecoder::Decode() {
+TXAStatus TItemDecoder::Decode() {
   uint8_t header[TLocalHeader::Size];
   if (Input().Read(header, sizeof header) != sizeof header) throw EXAException(neBadItemData, &Archiver);
   Local.Parse(header);
@@ -99,43 +93,39 @@ TDecodeOutcome TItemDecoder::Decode() {
     throw EXAException(neBadItemData, &Archiver);
   ProgressTotal = BytesToRead;
 
-  const TDecodeOutcome route = DecodeMethod();
-  using enum TDecodeOutcome::TKind;
-  if (route.Is(Failed) || route.Is(Skipped)) return route;
+  const TXAStatus route = DecodeMethod();
+  using enum TXAStatus::TCode;
+  if (route.IsFailure() || route.Is(Skipped)) return route;
   // AE-2 stores no CRC-32: its authentication code, checked only by a route that ran to its
   // end, stands for it.
   const bool crcStored = !Aes || Aes->ChecksCrc();
-  const bool contentMatches = crcStored ? ~Crc == Entry.DataCrc : route.Is(Done);
+  const bool contentMatches = crcStored ? ~Crc == Entry.DataCrc : route.Ok();
   // A cancel that came after the whole content was written leaves a complete item.
-  if (Written == Entry.UncompressedSize() && contentMatches) return TDecodeOutcome::Done();
-  return route.Is(Cancelled) ? route : TDecodeOutcome::Failed();
+  if (Written == Entry.UncompressedSize() && contentMatches) return Done;
+  return route.Is(Cancelled) ? route : Failed();
 }
 
-TDecodeOutcome TItemDecoder::DecodeMethod() {
+TXAStatus TItemDecoder::DecodeMethod() {
   // Sizes the repair scan could not recover: the item is damaged, whatever its data say.
-  if (Entry.SizesUnknown) return TDecodeOutcome::Failed();
+  if (Entry.SizesUnknown) return Failed();
   Method = Entry.CompressionMethod;
   if (Method == MethodDeflate64) throw EXAException(neDeflate64, nullptr);
   if (Method == MethodWinZipAes) return DecodeWinZipAes();
   if ((Entry.GeneralFlags & FlagStrongEncryption) != 0 || IsRegisteredZipMethod(Method)) {
-    const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
-    return DecodeStream(*decompressor);
+    const std::unique_ptr<TDecompressor> decompressor = DecompressorFor(Method);
+    return decompressor ? DecodeStream(*decompressor) : Unsupported();
   }
-  if (Entry.NeededVersion < BlockFormatMinVersion) return TDecodeOutcome::Failed();
+  if (Entry.NeededVersion < BlockFormatMinVersion) return Unsupported();
   return DecodeBlockFormat();
 }
 
-std::unique_ptr<TDecompressor> TItemDecoder::DecompressorOrRefusal(uint16_t DataMethod) {
+std::unique_ptr<TDecompressor> TItemDecoder::DecompressorFor(uint16_t DataMethod) const {
+  if ((Entry.GeneralFlags & FlagStrongEncryption) != 0) return nullptr;
   TDecompressorItem item;
   item.GeneralFlags = Entry.GeneralFlags;
   item.UncompressedSize = Entry.UncompressedSize();
   item.MemoryBudget = Archiver.Options.MemoryBudget;
-  std::unique_ptr<TDecompressor> decompressor;
-  if ((Entry.GeneralFlags & FlagStrongEncryption) == 0) decompressor = MakeDecompressor(DataMethod, item);
-  // Data this build cannot decode fail at once, whatever keeping damaged output says: no
-  // password is asked and nothing is written.
-  if (!decompressor) throw EXAException(neBadItemData, &Archiver);
-  return decompressor;
+  return MakeDecompressor(DataMethod, item);
 }
 
 bool TItemDecoder::ReadFully(void* Buffer, int64_t Count) {
@@ -175,7 +165,8 @@ bool TItemDecoder::Emit(const uint8_t* Data, uint64_t Count) {
   const bool fits = Count <= OutputRoomLeft();
   if (!fits) Count = OutputRoomLeft();
   Crc = Crc32Update(Crc, Data, Count);
-  const int64_t taken = Output.Write(Data, int64_t(Count));
-  if (taken > 0) Written += uint64_t(taken);
-  return fits && uint64_t(taken) == Count;
+  const TWriteResult taken = Output.WriteChecked(Data, int64_t(Count));
+  if (taken.Count > 0) Written += uint64_t(taken.Count);
+  if (taken.SystemError != 0) WriteRefusal = TXAStatus::System(neBadItemData, taken.SystemError);
+  return fits && uint64_t(taken.Count) == Count;
 }

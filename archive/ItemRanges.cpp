@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/LittleEndian.h"
 #include "platform/CodePage.h"
 

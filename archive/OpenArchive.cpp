@@ -1,7 +1,7 @@
 // Opening an existing archive: self-extracting files, multi-volume sets and each volume's file.
 #include <tuple>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/VolumeNaming.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"

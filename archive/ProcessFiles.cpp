@@ -1,5 +1,7 @@
 // The driver: applies one operation to every selected item, with its events.
-#include "archive/DirManager.h"
+#include <optional>
+
+#include "archive/internal/DirManager.h"
 #include "platform/SafePath.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -22,46 +24,47 @@ std::string BaseFolderOf(const std::string& BaseDir) {
 
 }  // namespace
 
-TXAItemOutcome TXABaseArchiver::AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name) {
-  using enum TXAItemOutcome::TKind;
+TXAStatus TXABaseArchiver::AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name) {
+  using enum TXAStatus::TCode;
   bool confirm = true;
   DoConfirmProcessFile(Name, Operation, confirm);
-  if (!confirm) return Refused;
+  if (!confirm) return PassedOver;
   const std::string baseFolder = BaseFolderOf(BaseDir);
   const std::string stored = FDirectory->Items.ItemPtr(Index).StoredName;
   DoFileProgress(stored, Operation, 0.0, ppStart);
   if (Run.CancelRequested) return Cancelled;
-  Run.SkipFile = false;
-  ExtractItem(Index, Name, baseFolder);
+  const TXAStatus status = ExtractItem(Index, Name, baseFolder);
+  if (status.IsFailure()) return status;
   DoFileProgress(stored, Operation, 100.0, ppEnd);
   if (Run.CancelRequested) return Cancelled;
   ++Run.DoneFileCount;
-  if (Run.SkipFile) return Skipped;
-  return Run.KeptExisting ? KeptExisting : Done;
+  return status;
 }
 
-TXAItemOutcome TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation) {
+TXAStatus TXABaseArchiver::ProcessItem(int32_t Index, TXAProcessOperation Operation) {
   FDirectory->Items.ItemPtr(Index).CurrentOperation = Operation;
   for (;;) {
-    TXAAction action = fxaIgnore;
-    TXAItemOutcome failure;
     const std::string name = ToPathDelim(FDirectory->Items.ItemPtr(Index).StoredName);
+    TXAStatus status;
+    std::optional<EXAException> failure;
     try {
-      return AttemptItem(Index, Operation, name);
+      status = AttemptItem(Index, Operation, name);
+      if (!status.IsFailure()) return status;
+      failure.emplace(status, this);
     } catch (const EXAException& e) {
-      failure = TXAItemOutcome::Failure(e.NativeError, e.Message, e.Reason);
-      DoProcessFileFailure(name, Operation, e.NativeError, e.ErrorCode, e.Message, action);
+      status = StatusOf(e);
+      failure.emplace(e);
     }
+    TXAAction action = fxaIgnore;
+    DoProcessFileFailure(name, Operation, failure->NativeError, failure->ErrorCode, failure->Message, action);
     if (action == fxaRetry) continue;
-    if (action == fxaAbort)
-      failure.Kind = TXAItemOutcome::TKind::Aborted;
-    else if (Run.CancelRequested)
-      failure.Kind = TXAItemOutcome::TKind::Cancelled;
-    return failure;
+    if (action == fxaAbort) return status.EndedAs(TXAStatus::TCode::Aborted);
+    if (Run.CancelRequested) return status.EndedAs(TXAStatus::TCode::Cancelled);
+    return status;
   }
 }
 
-TXAItemOutcome TXABaseArchiver::ExtractOneItem(int32_t Index) {
+TXAStatus TXABaseArchiver::ExtractOneItem(int32_t Index) {
   if (!FIsOpen || !FDirectory) throw EXAException(neNotOpen, this);
   if (Index < 0 || Index >= FDirectory->Items.Count()) throw EXAException(neDecodeIndex, this);
   // A run of this one item; the folder made last still stands for the next item's.
@@ -84,16 +87,18 @@ void TXABaseArchiver::RunDriver(TXAProcessOperation Operation) {
 
   DoOverallProgress(Operation, ppStart, 0.0);
   if (Run.CancelRequested) {
+    Run.Ended = TXAStatus::TCode::Cancelled;
     FBatchDepth = 0;
     return;
   }
-  bool aborted = false;
   for (int32_t i = 0; FDirectory && i < FDirectory->Items.Count(); ++i) {
     if (!FDirectory->Items.ItemPtr(i).Selected) continue;
-    const TXAItemOutcome outcome = ProcessItem(i, Operation);
-    aborted = outcome.Is(TXAItemOutcome::TKind::Aborted);
-    if (!outcome.GoesOn()) break;
+    const TXAStatus status = ProcessItem(i, Operation);
+    if (status.GoesOn()) continue;
+    Run.Ended = status;
+    break;
   }
   DoOverallProgress(Operation, ppEnd, 100.0);
-  if (Run.CancelRequested || aborted) FBatchDepth = 0;
+  if (Run.CancelRequested && Run.Ended.Ok()) Run.Ended = TXAStatus::TCode::Cancelled;
+  if (!Run.Ended.Ok()) FBatchDepth = 0;
 }

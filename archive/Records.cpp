@@ -1,5 +1,5 @@
 // Reading and writing the fixed-size ZIP records field by field.
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/LittleEndian.h"
 
 void TEndRecord::Parse(const uint8_t* p) {

@@ -1,7 +1,7 @@
 // Rebuilding a directory from the local headers when the central directory is missing or broken.
 #include <string>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/ForwardScanner.h"
 #include "archive/internal/LittleEndian.h"
 #include "archive/XAExcept.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/FoundItem.h"
 #include "archive/internal/StoredNameParts.h"
 #include "archive/XAExcept.h"

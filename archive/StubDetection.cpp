@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/ForwardScanner.h"
 #include "platform/Stream.h"
 

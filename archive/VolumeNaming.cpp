@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Paths.h"
 

@@ -8,28 +8,30 @@ constexpr size_t LargestSalt = 16;
 
 }  // namespace
 
-TDecodeOutcome TItemDecoder::DecodeWinZipAes() {
+TXAStatus TItemDecoder::DecodeWinZipAes() {
   Aes = FindAesExtra(Entry);
-  if (!Aes) return TDecodeOutcome::Failed();
+  // Without its extra record the item names no method to decode.
+  if (!Aes) return Unsupported();
   Method = Aes->Method;
-  if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return TDecodeOutcome::Failed();
-  const std::unique_ptr<TDecompressor> decompressor = DecompressorOrRefusal(Method);
-  const TDecodeOutcome decoded = DecodeStream(*decompressor);
-  if (!decoded.Is(TDecodeOutcome::TKind::Done)) return decoded;
+  if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return Failed();
+  const std::unique_ptr<TDecompressor> decompressor = DecompressorFor(Method);
+  if (!decompressor) return Unsupported();
+  const TXAStatus decoded = DecodeStream(*decompressor);
+  if (!decoded.Ok()) return decoded;
   uint8_t code[AesCodeSize];
-  return ReadFully(code, sizeof code) && AesKeys->Authentic(code) ? decoded : TDecodeOutcome::Failed();
+  return ReadFully(code, sizeof code) && AesKeys->Authentic(code) ? decoded : Failed();
 }
 
 // The same question and skip rule as the traditional encryption: ask until the verifier
 // matches or the answer is to skip.
-TDecodeOutcome TItemDecoder::PrepareAesDecryption() {
+TXAStatus TItemDecoder::PrepareAesDecryption() {
   const size_t header = Aes->SaltBytes() + AesVerifierSize;
   BytesToRead -= int64_t(header + AesCodeSize);
   uint8_t saltAndVerifier[LargestSalt + AesVerifierSize];
-  if (!ReadFully(saltAndVerifier, int64_t(header))) return TDecodeOutcome::Failed();
+  if (!ReadFully(saltAndVerifier, int64_t(header))) return Failed();
   const bool fits = AskPassword([&] {
     AesKeys = TWinZipAesDecryptor::ForPassword(*Aes, Archiver.Password, saltAndVerifier);
     return AesKeys != nullptr;
   });
-  return fits ? TDecodeOutcome::Done() : TDecodeOutcome::Skipped();
+  return fits ? TXAStatus() : TXAStatus::TCode::Skipped;
 }

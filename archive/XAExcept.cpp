@@ -55,13 +55,28 @@ EXAException::EXAException(int32_t NativeError, const TComponent* Component)
 EXAException::EXAException(int32_t NativeError, const std::vector<TXAFormatArg>& Args, const TComponent* Component)
     : Exception(BuildMessage(FormatText(XAMessageText(XAErrorCodeOf(NativeError)), Args), NativeError, Component)),
       ErrorCode(XAErrorCodeOf(NativeError)),
-      NativeError(NativeError) {}
+      NativeError(NativeError),
+      Subject(!Args.empty() && Args[0].IsText ? Args[0].Text : std::string()) {}
 
-std::string MemoryRefusalReason(uint64_t Needed) {
-  constexpr uint64_t MiB = uint64_t(1) << 20;
-  return "needs " + std::to_string((Needed + MiB - 1) / MiB) + " MiB of memory";
+EXAException::EXAException(const TXAStatus& Failure, const TComponent* Component)
+    : EXAException(
+          Failure.NativeError(),
+          Failure.Subject().empty() ? std::vector<TXAFormatArg>{} : std::vector<TXAFormatArg>{Failure.Subject()},
+          Component) {
+  Reason = Failure.Reason();
 }
 
-bool IsMemoryRefusal(const std::string& Reason) {
-  return Reason.starts_with("needs ") && Reason.ends_with(" MiB of memory");
+TXAStatus StatusOf(const EXAException& Failure) {
+  using enum TXAStatus::TCode;
+  switch (Failure.NativeError) {
+    case neDeflate64:
+      return TXAStatus::Failure(Unsupported, Failure.NativeError, Failure.Reason, Failure.Subject);
+    case neBadItemData:
+      return TXAStatus::Failure(DamagedData, Failure.NativeError, Failure.Reason, Failure.Subject);
+    case neCannotCreateFile:
+    case neCannotCreateDir:
+      return TXAStatus::Failure(SystemFailure, Failure.NativeError, Failure.Reason, Failure.Subject);
+    default:
+      return TXAStatus::Failure(ArchiveFailure, Failure.NativeError, Failure.Reason, Failure.Subject);
+  }
 }

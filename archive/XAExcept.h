@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/Status.h"
 #include "platform/Component.h"
 #include "platform/Exception.h"
 
@@ -52,15 +53,18 @@ public:
   EXAException(int32_t NativeError, const TComponent* Component);
   // Text formatted with the arguments.
   EXAException(int32_t NativeError, const std::vector<TXAFormatArg>& Args, const TComponent* Component);
+  // The failure an item's status carries, as the component reports it: its native error, the
+  // table text naming the status's subject, and its reason.
+  EXAException(const TXAStatus& Failure, const TComponent* Component);
 
   const int32_t ErrorCode;
   const int32_t NativeError;
+  // The file or folder the message names, if any.
+  const std::string Subject;
 };
 
-// The reason of an item refused because decoding it needs Needed bytes, more than the memory
-// budget allows ("needs N MiB of memory"), and whether a reason is one.
-std::string MemoryRefusalReason(uint64_t Needed);
-bool IsMemoryRefusal(const std::string& Reason);
+// An item's failure raised as an exception, as an item status.
+TXAStatus StatusOf(const EXAException& Failure);
 
 // The message table (34 texts) and the code lookup (native error to error code, 0 when unknown).
 const char* XAMessageText(int32_t ErrorCode);

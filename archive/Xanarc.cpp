@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/XAExcept.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "archive/Decoding.h"
-#include "archive/ItemOutcome.h"
+#include "archive/Item.h"
 #include "archive/Questions.h"
+#include "archive/Status.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
 #include "platform/Component.h"
@@ -21,7 +22,6 @@ struct TXADirSettings;
 struct TDirItem;
 struct TXAArchiveItem;
 class TItemDecoder;
-struct TDecodeOutcome;
 
 class TXAOptions : public TPersistent {
 public:
@@ -126,19 +126,23 @@ public:
   // Extraction.
   void ExtractFiles(const std::string& FileMask, int32_t SearchAttr, const std::string& ExclusionMask);
   void ProcessFiles(TXAProcessOperation Operation);
-  void ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder);
+  // Writes one item below BaseFolder and says how it ended: done, skipped, kept or a failure.
+  TXAStatus ExtractItem(int32_t Index, const std::string& Name, const std::string& BaseFolder);
   // Extracts item Index below BaseDir as a run of ExtractFiles extracts it, with the same events,
-  // questions, files and messages, and says how it ended. Whether it is selected does not count.
+  // questions, files and messages, and says how it ended: a failure is the one the failure event
+  // went on from (or, Aborted, ended the run at). Whether it is selected does not count.
   // It takes no process-wide lock: instances opened with OpenBeside extract side by side on
   // threads of their own, each its own items.
-  TXAItemOutcome ExtractOneItem(int32_t Index);
+  TXAStatus ExtractOneItem(int32_t Index);
   // Opens the single-file archive that Opened has open, on a file handle of its own, reading
   // Opened's directory, which stays as it is while both are open: for threads that extract items
   // of one archive side by side without a copy of a large directory each.
   void OpenBeside(const TXABaseArchiver& Opened);
 
-  // Decoding.
-  void DecodeItem(int32_t Index, TStream& Output);
+  // Decoding. How the item ended: done (also for damaged data kept by ExtractCorruptedFiles),
+  // skipped at the password question, cancelled, or its failure. Raises error 16 for an index
+  // outside the items, and the failures of the archive itself (a volume missing or unreadable).
+  TXAStatus DecodeItem(int32_t Index, TStream& Output);
   // True when the output is complete and its length and CRC-32 match the entry.
   bool DecodeItemData(TStream& Archive, TStream& Output, const TDirItem& Entry);
 
@@ -180,22 +184,33 @@ public:
   const TXAVolumeNumberInfo& VolumeInfo() const { return FVolumeInfo; }
   uint16_t StreamOpenMode() const { return FStreamOpenMode; }
   uint16_t NewItemMethod() const { return FNewItemMethod; }
-  // The directory of the open archive, or none.
+  // The items of the open archive: how many, and each one by its index (error 3 outside them).
+  int32_t ItemCount() const;
+  TXAItem Item(int32_t Index) const;
+  // Whether the open archive had no end record and its items were found from their local
+  // headers: it is damaged, and items may be missing.
+  bool DirectoryRebuilt() const;
+  // Bytes after the end record and its comment, negative when the comment runs past the end of
+  // the file: the directory is whole, but something was added to the archive or cut from it.
+  int64_t EndRecordSlack() const;
+  // The open archive's comment, as stored; empty when it has none.
+  const std::string& ArchiveComment() const;
+  // The directory of the open archive, or none: the component's own, for its insides and tests.
   const TXADirManager* Directory() const { return FDirectory.get(); }
   // The current volume of the open archive, or none. Opening another volume replaces it, so
   // callers ask again instead of keeping it.
   TStream* ArchiveStream() const { return FArchiveStream.get(); }
-  // The last ProcessFiles run: selected items, items finished, whether it was cancelled, and
-  // whether the last decoded item was skipped at the password question.
+  // The last ProcessFiles run: selected items, items finished, whether it was cancelled, and how
+  // it ended: Done, Cancelled, or Aborted with the failure the failure event ended it at.
   int32_t DoneFileCount() const { return Run.DoneFileCount; }
   int32_t SelectedFileCount() const { return Run.SelectedFileCount; }
   bool CancelRequested() const { return Run.CancelRequested; }
-  bool SkipFile() const { return Run.SkipFile; }
+  const TXAStatus& RunStatus() const { return Run.Ended; }
 
 protected:
   friend class TItemDecoder;
   // DecodeItemData with how the item ended.
-  TDecodeOutcome DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry);
+  TXAStatus DecodeEntry(TStream& Archive, TStream& Output, const TDirItem& Entry);
   // ProcessFiles without the lock.
   void RunDriver(TXAProcessOperation Operation);
 
@@ -205,8 +220,7 @@ protected:
     // The Cancel argument of both progress events.
     bool CancelRequested = false;
     bool ReportProgress = false;
-    bool SkipFile = false;
-    bool KeptExisting = false;
+    TXAStatus Ended;
     // The folder the last item went into: items of one folder come together, and asking the
     // system for the folder again for each of them cost more than writing a small file.
     std::string FolderMade;
@@ -228,9 +242,9 @@ protected:
   // asked to cancel.
   bool ReportItemProgress(const TDirItem& Entry, double Share);
   void FireProgress(TXAProgressPhase Phase, const std::function<void(bool&)>& Handler);
-  TXAItemOutcome AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name);
+  TXAStatus AttemptItem(int32_t Index, TXAProcessOperation Operation, const std::string& Name);
   // The attempts of one item, as many as the failure event asks for.
-  TXAItemOutcome ProcessItem(int32_t Index, TXAProcessOperation Operation);
+  TXAStatus ProcessItem(int32_t Index, TXAProcessOperation Operation);
 
   // Gives a new archive whose stream is still empty the end record of an empty archive.
   void FinishEmptyArchive();

@@ -33,36 +33,33 @@ uint64_t ChunkMemoryLimit() {
 
 }  // namespace
 
-TDecodeOutcome TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
+TXAStatus TItemDecoder::DecodeStream(TDecompressor& Decompressor) {
   MemoryLimit = ChunkMemoryLimit();
-  if (const TDecodeOutcome prepared = PrepareDecryption(); !prepared.Is(TDecodeOutcome::TKind::Done)) return prepared;
+  if (const TXAStatus prepared = PrepareDecryption(); !prepared.Ok()) return prepared;
   // Emit refuses output past the entry's size, which stops the decompressor there.
   const TDecodedSink sink = [this](const uint8_t* Data, size_t Count) { return Emit(Data, Count); };
   auto input = std::make_unique_for_overwrite<uint8_t[]>(size_t(std::clamp<int64_t>(BytesToRead, 1, ChunkLimit)));
   while (Consumed < BytesToRead) {
-    if (ProgressCancelled()) return TDecodeOutcome::Cancelled();
+    if (ProgressCancelled()) return TXAStatus::TCode::Cancelled;
     const int64_t size =
         ChooseChunkSize(BytesToRead - Consumed, MemoryLimit, Entry.UncompressedSize(), Entry.CompressedSize());
-    if (!ReadFully(input.get(), size)) return TDecodeOutcome::Failed();
+    if (!ReadFully(input.get(), size)) return Failed();
     Decrypt(input.get(), size_t(size));
-    if (!Decompressor.Feed(input.get(), size_t(size), sink)) return RefusedForMemory(Decompressor);
+    if (!Decompressor.Feed(input.get(), size_t(size), sink)) return DecompressorFailure(Decompressor);
     Consumed += size;
   }
-  return Decompressor.Finish(sink) ? TDecodeOutcome::Done() : RefusedForMemory(Decompressor);
+  return Decompressor.Finish(sink) ? TXAStatus() : DecompressorFailure(Decompressor);
 }
 
 // An item that would take more memory than its budget fails with that reason, not as damage.
-TDecodeOutcome TItemDecoder::RefusedForMemory(const TDecompressor& Decompressor) {
+TXAStatus TItemDecoder::DecompressorFailure(const TDecompressor& Decompressor) const {
   const uint64_t needed = Decompressor.MemoryRefused();
-  if (needed == 0) return TDecodeOutcome::Failed();
-  EXAException failure(neBadItemData, &Archiver);
-  failure.Reason = MemoryRefusalReason(needed);
-  throw failure;
+  return needed == 0 ? Failed() : TXAStatus::OverMemory(needed);
 }
 
-TDecodeOutcome TItemDecoder::PrepareDecryption() {
+TXAStatus TItemDecoder::PrepareDecryption() {
   if (Aes) return PrepareAesDecryption();
-  return Entry.IsEncrypted() ? PrepareTraditionalDecryption() : TDecodeOutcome::Done();
+  return Entry.IsEncrypted() ? PrepareTraditionalDecryption() : TXAStatus();
 }
 
 void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
@@ -70,7 +67,7 @@ void TItemDecoder::Decrypt(uint8_t* Data, size_t Count) {
   if (AesKeys) AesKeys->Decrypt(Data, Count);
 }
 
-TDecodeOutcome TItemDecoder::PrepareTraditionalDecryption() {
+TXAStatus TItemDecoder::PrepareTraditionalDecryption() {
   BytesToRead -= TraditionalHeaderSize;
   const int64_t headerStart = Input().Position();
   const uint8_t check =
@@ -86,6 +83,6 @@ TDecodeOutcome TItemDecoder::PrepareTraditionalDecryption() {
     Keys = keys;
     return true;
   });
-  if (cut) return TDecodeOutcome::Failed();
-  return fits ? TDecodeOutcome::Done() : TDecodeOutcome::Skipped();
+  if (cut) return Failed();
+  return fits ? TXAStatus() : TXAStatus::TCode::Skipped;
 }

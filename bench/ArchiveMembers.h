@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Stream.h"
 
@@ -16,17 +15,18 @@ struct TArchiveMember {
 };
 
 inline std::vector<TArchiveMember> ArchiveMembers(TXanarc& Archiver) {
+  // A local header: 30 bytes, the lengths of the name and the extra field that follow it last.
+  constexpr int LocalHeaderSize = 30;
   std::vector<TArchiveMember> members;
   TStream& stream = *Archiver.ArchiveStream();
-  for (int32_t i = 0; i < Archiver.Directory()->Items.Count(); ++i) {
-    const TDirItem& e = Archiver.Directory()->Items.ItemPtr(i);
-    uint8_t header[TLocalHeader::Size];
-    stream.SetPosition(int64_t(e.LocalHeaderOffset()));
+  for (int32_t i = 0; i < Archiver.ItemCount(); ++i) {
+    const TXAItem item = Archiver.Item(i);
+    uint8_t header[LocalHeaderSize];
+    stream.SetPosition(int64_t(item.HeaderOffset));
     stream.ReadBuffer(header, sizeof header);
-    TLocalHeader local;
-    local.Parse(header);
-    members.push_back({e.LocalHeaderOffset() + TLocalHeader::Size + local.NameLen + local.ExtraLen, e.CompressedSize(),
-                       e.UncompressedSize(), e.CompressionMethod, e.DataCrc});
+    const unsigned nameLength = header[26] | header[27] << 8, extraLength = header[28] | header[29] << 8;
+    members.push_back({item.HeaderOffset + LocalHeaderSize + nameLength + extraLength, item.PackedSize, item.Size,
+                       item.Method, item.Crc});
   }
   return members;
 }

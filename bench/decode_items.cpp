@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/NullStream.h"
-#include "archive/DirManager.h"
 #include "bench/ArchiveMembers.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
@@ -23,10 +22,9 @@ double Seconds(std::chrono::steady_clock::time_point Since) {
 
 double ComponentRound(TXanarc& Archiver, uint64_t& Bytes) {
   const auto start = std::chrono::steady_clock::now();
-  for (int32_t i = 0; i < Archiver.Directory()->Items.Count(); ++i) {
+  for (int32_t i = 0; i < Archiver.ItemCount(); ++i) {
     TNullStream sink;
-    Archiver.DecodeItem(i, sink);
-    Bytes += uint64_t(sink.Size());
+    if (Archiver.DecodeItem(i, sink).Ok()) Bytes += uint64_t(sink.Size());
   }
   return Seconds(start);
 }

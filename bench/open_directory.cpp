@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
       Archive.FileName = argv[1];
       const auto start = std::chrono::steady_clock::now();
       Archive.OpenArchive(fmOpenRead | fmShareDenyWrite);
-      items = Archive.Directory()->Items.Count();
+      items = Archive.ItemCount();
       Archive.CloseArchive();
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       if (took.count() < best) best = took.count();

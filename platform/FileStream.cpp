@@ -55,10 +55,12 @@ int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   return done + TakeReadAhead(bytes + done, Count - done);
 }
 
-int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0) return 0;
-  const int64_t done = WriteAt(Offset, Buffer, Count);
-  Offset += done;
+int64_t TFileStream::Write(const void* Buffer, int64_t Count) { return WriteChecked(Buffer, Count).Count; }
+
+TWriteResult TFileStream::WriteChecked(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return {};
+  const TWriteResult done = WriteAt(Offset, Buffer, Count);
+  Offset += done.Count;
   return done;
 }
 

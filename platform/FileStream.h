@@ -20,8 +20,10 @@ constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 constexpr uint16_t fmCreate = 0xFFFF;
 
-// The system's words for a full disk, as WriteFailure gives them.
-std::string DiskFullText();
+// The system's own words for its error number ("No space left on device").
+std::string SystemErrorText(int SystemError);
+// Whether the system's error number says that the disk is full.
+bool IsDiskFull(int SystemError);
 
 class TFileStream : public TStream {
 public:
@@ -40,7 +42,7 @@ public:
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
   int64_t Size() override;
   void SetSize(int64_t NewSize) override;
-  std::string WriteFailure() const override { return LastWriteFailure; }
+  TWriteResult WriteChecked(const void* Buffer, int64_t Count) override;
 
   // Sets the last-write time from a DOS date (high 16 bits) and time (low 16), read as local
   // time; returns whether the system accepted it.
@@ -62,7 +64,7 @@ private:
   // The platform halves: reads and writes at a position of their own, leaving the handle's
   // position unused, so that seeking costs no system call.
   int64_t ReadAt(int64_t Position, void* Buffer, int64_t Count);
-  int64_t WriteAt(int64_t Position, const void* Buffer, int64_t Count);
+  TWriteResult WriteAt(int64_t Position, const void* Buffer, int64_t Count);
   int64_t SystemSize();
   int64_t TakeReadAhead(uint8_t* Buffer, int64_t Count);
 
@@ -76,5 +78,4 @@ private:
   std::unique_ptr<uint8_t[]> Ahead;
   int64_t AheadStart = 0, AheadLength = 0;
   int64_t KnownSize = -1;
-  std::string LastWriteFailure;
 };

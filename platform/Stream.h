@@ -27,6 +27,13 @@ class EWriteError : public EStreamError {
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// What one write moved, and the system's error number when the system refused the rest (0 when
+// it gave no reason, or took everything).
+struct TWriteResult {
+  int64_t Count = 0;
+  int SystemError = 0;
+};
+
 class TStream {
 public:
   virtual ~TStream() = default;
@@ -36,9 +43,9 @@ public:
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
   virtual int64_t Size();
   virtual void SetSize(int64_t NewSize) = 0;
-  // The system's own words for the last write that fell short ("No space left on device");
-  // empty when the stream has none to give.
-  virtual std::string WriteFailure() const { return {}; }
+  // Write, with the system's reason when the write falls short; streams that have none to give
+  // keep this form.
+  virtual TWriteResult WriteChecked(const void* Buffer, int64_t Count) { return {Write(Buffer, Count), 0}; }
 
   int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(int64_t Pos) { Seek(Pos, TSeekOrigin::soBeginning); }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/Selection.h"
 
 // Fills the found-item record from the directory item at Index.

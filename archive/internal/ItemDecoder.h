@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "archive/internal/ByteBuffer.h"
-#include "archive/internal/DecodeOutcome.h"
 #include "archive/internal/Decompressor.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/TraditionalCrypto.h"
 #include "archive/internal/WinZipAes.h"
+#include "archive/Status.h"
+#include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 
 class TStream;
@@ -37,28 +38,31 @@ public:
   TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry);
   // Done only when the output is complete and its length and CRC-32 (or for AE-2 items the
   // authentication code) match the entry.
-  TDecodeOutcome Decode();
+  TXAStatus Decode();
 
 private:
   // The one place where the method number chooses how the data are decoded.
-  TDecodeOutcome DecodeMethod();
+  TXAStatus DecodeMethod();
   // Reads the item in chunks, decrypted when needed, through its method's decompressor.
-  TDecodeOutcome DecodeStream(TDecompressor& Decompressor);
-  // Raises the memory refusal of a failed decompressor; a plain failure otherwise.
-  TDecodeOutcome RefusedForMemory(const TDecompressor& Decompressor);
-  // The decompressor of Method, or the unsupported-format error at once, before any password
-  // question or output.
-  std::unique_ptr<TDecompressor> DecompressorOrRefusal(uint16_t Method);
-  TDecodeOutcome DecodeBlockFormat();
+  TXAStatus DecodeStream(TDecompressor& Decompressor);
+  // The failure of a decompressor that stopped: the memory it was refused, or Failed().
+  TXAStatus DecompressorFailure(const TDecompressor& Decompressor) const;
+  // The data do not decode, unless the output refused them first.
+  TXAStatus Failed() const { return WriteRefusal.Ok() ? TXAStatus::Damaged() : WriteRefusal; }
+  // The decompressor of Method, or none when this build cannot decode it: the item then fails
+  // as unsupported at once, before any password question or output.
+  std::unique_ptr<TDecompressor> DecompressorFor(uint16_t Method) const;
+  static TXAStatus Unsupported() { return TXAStatus::Failure(TXAStatus::TCode::Unsupported, neBadItemData); }
+  TXAStatus DecodeBlockFormat();
   // Reads one block of Length bytes through Chunk (ChunkLimit bytes) into its decompressor.
-  TDecodeOutcome DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk, const TDecodedSink& Sink);
+  TXAStatus DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk, const TDecodedSink& Sink);
   // The password check of an encrypted item: Done when the data can be read, else how the item ended.
-  TDecodeOutcome PrepareDecryption();
-  TDecodeOutcome PrepareTraditionalDecryption();
+  TXAStatus PrepareDecryption();
+  TXAStatus PrepareTraditionalDecryption();
   // WinZip AES (method 99): the data of the method its extra record names, under AES, with the
   // authentication code checked after them.
-  TDecodeOutcome DecodeWinZipAes();
-  TDecodeOutcome PrepareAesDecryption();
+  TXAStatus DecodeWinZipAes();
+  TXAStatus PrepareAesDecryption();
   void Decrypt(uint8_t* Data, size_t Count);
   // Reads Count bytes, moving on to the next volumes of a spanned archive.
   bool ReadFully(void* Buffer, int64_t Count);
@@ -69,8 +73,9 @@ private:
   bool AskPassword(const std::function<bool()>& PasswordFits);
   // Reports the progress of the bytes consumed; true when a handler asked to cancel.
   bool ProgressCancelled();
-  // Feeds the CRC-32 and writes; false on a short write or when the output would pass the
-  // entry's uncompressed size (then it stops exactly there).
+  // Feeds the CRC-32 and writes; false on a short write (the system's reason then kept in
+  // WriteRefusal) or when the output would pass the entry's uncompressed size (then it stops
+  // exactly there).
   bool Emit(const uint8_t* Data, uint64_t Count);
   uint64_t OutputRoomLeft() const { return Entry.UncompressedSize() - Written; }
 
@@ -87,6 +92,7 @@ private:
   // The measure of the progress share: the bytes to read, or for the block format the archive's size.
   int64_t ProgressTotal = 0;
   uint64_t Written = 0;
+  TXAStatus WriteRefusal;
   uint64_t MemoryLimit = 0;
   // The method of the data, under the encryption for WinZip AES items.
   uint16_t Method = 0;

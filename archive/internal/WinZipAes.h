@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/AesExtra.h"
+#include "archive/internal/AesExtra.h"
 
 constexpr size_t AesVerifierSize = 2;
 constexpr size_t AesCodeSize = 10;

@@ -124,15 +124,15 @@ int64_t TFileStream::ReadAt(int64_t Position, void* Buffer, int64_t Count) {
   return done;
 }
 
-int64_t TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
-  int64_t done = 0;
-  while (done < Count) {
-    ssize_t n = pwrite(Fd(Handle), static_cast<const char*>(Buffer) + done, static_cast<size_t>(Count - done),
-                       static_cast<off_t>(Position + done));
+TWriteResult TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
+  TWriteResult done;
+  while (done.Count < Count) {
+    ssize_t n = pwrite(Fd(Handle), static_cast<const char*>(Buffer) + done.Count,
+                       static_cast<size_t>(Count - done.Count), static_cast<off_t>(Position + done.Count));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) LastWriteFailure = SystemErrorMessage(errno);
+    if (n < 0) done.SystemError = errno;
     if (n <= 0) break;
-    done += n;
+    done.Count += n;
   }
   return done;
 }
@@ -165,4 +165,6 @@ bool TFileStream::SetAttributes(uint32_t Attr, bool UnixMode) {
 
 bool TFileStream::Flush() { return fsync(Fd(Handle)) == 0; }
 
-std::string DiskFullText() { return SystemErrorMessage(ENOSPC); }
+std::string SystemErrorText(int SystemError) { return SystemErrorMessage(SystemError); }
+
+bool IsDiskFull(int SystemError) { return SystemError == ENOSPC; }

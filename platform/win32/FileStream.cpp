@@ -95,17 +95,18 @@ int64_t TFileStream::ReadAt(int64_t Position, void* Buffer, int64_t Count) {
   return done;
 }
 
-int64_t TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
-  int64_t done = 0;
-  while (done < Count) {
-    DWORD chunk = static_cast<DWORD>(Count - done > 0x40000000 ? 0x40000000 : Count - done), n = 0;
-    OVERLAPPED at = AtPosition(Position + done);
-    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + done, chunk, &n, &at)) {
-      LastWriteFailure = SystemErrorMessage(GetLastError());
+TWriteResult TFileStream::WriteAt(int64_t Position, const void* Buffer, int64_t Count) {
+  TWriteResult done;
+  while (done.Count < Count) {
+    const int64_t left = Count - done.Count;
+    DWORD chunk = static_cast<DWORD>(left > 0x40000000 ? 0x40000000 : left), n = 0;
+    OVERLAPPED at = AtPosition(Position + done.Count);
+    if (!WriteFile(Native(Handle), static_cast<const char*>(Buffer) + done.Count, chunk, &n, &at)) {
+      done.SystemError = int(GetLastError());
       break;
     }
     if (n == 0) break;
-    done += n;
+    done.Count += n;
   }
   return done;
 }
@@ -134,4 +135,6 @@ bool TFileStream::SetAttributes(uint32_t Attr, bool UnixMode) { return FileSetAt
 
 bool TFileStream::Flush() { return FlushFileBuffers(Native(Handle)); }
 
-std::string DiskFullText() { return SystemErrorMessage(ERROR_DISK_FULL); }
+std::string SystemErrorText(int SystemError) { return SystemErrorMessage(DWORD(SystemError)); }
+
+bool IsDiskFull(int SystemError) { return SystemError == ERROR_DISK_FULL || SystemError == ERROR_HANDLE_DISK_FULL; }

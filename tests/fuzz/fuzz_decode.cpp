@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/NullStream.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/Decompressor.h"
 #include "archive/Xanarc.h"
 #include "platform/Exception.h"
@@ -24,7 +24,7 @@ void DecodeAll(TXanarc& Archiver) {
   for (int32_t i = 0; i < count; ++i) {
     TNullStream nowhere;
     try {
-      Archiver.DecodeItem(i, nowhere);
+      static_cast<void>(Archiver.DecodeItem(i, nowhere));
     } catch (const Exception&) {
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/XAExcept.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Stream.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/XAExcept.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/internal/ItemDecoder.h"
 #include "platform/NullStream.h"
 #include "archive/Xanarc.h"
@@ -75,22 +75,25 @@ protected:
     Archiver.FileName = Dir.Write("item.zip", ArchiveBytes);
     Archiver.OpenArchive(fmOpenRead | fmShareDenyWrite);
   }
-  // Decodes item Index; the output is what was written, also when an error was raised.
+  // Decodes item Index, its status in LastStatus; a failure is raised as the component reports
+  // it. The output is what was written, also when an error was raised.
   std::string Decode(int32_t Index = 0) {
     TMemoryStream out;
     try {
-      Archiver.DecodeItem(Index, out);
+      LastStatus = Archiver.DecodeItem(Index, out);
     } catch (const EXAException&) {
       LastOutput = Bytes(out);
       throw;
     }
-    return Bytes(out);
+    LastOutput = Bytes(out);
+    if (LastStatus.IsFailure()) throw EXAException(LastStatus, &Archiver);
+    return LastOutput;
   }
   int32_t DecodeError(int32_t Index = 0) {
     return NativeErrorOf([&] { Decode(Index); });
   }
   // How the decoder says item Index ended, seen before the component turns it into an error.
-  TDecodeOutcome Outcome(int32_t Index = 0) {
+  TXAStatus Outcome(int32_t Index = 0) {
     const TDirItem& entry = Archiver.Directory()->Items.ItemPtr(Index);
     TFileStream archive(Archiver.FileName, fmOpenRead | fmShareDenyNone);
     archive.SetPosition(int64_t(entry.LocalHeaderOffset()));
@@ -114,6 +117,7 @@ protected:
   TempDir Dir;
   TRecordingArchiver Archiver;
   std::string LastOutput;
+  TXAStatus LastStatus;
   std::vector<std::string> AskedFor;
 };
 

@@ -15,7 +15,7 @@
 
 #include "app/DialogQuestions.h"
 #include "platform/SafePath.h"
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
 #include "platform/Files.h"

@@ -17,4 +17,14 @@ inline int32_t NativeErrorOf(const std::function<void()>& Action) {
   return -1;
 }
 
+// Native error of the failure that Action raises or ends with as its status, or -1 for neither.
+inline int32_t StatusErrorOf(const std::function<TXAStatus()>& Action) {
+  try {
+    const TXAStatus status = Action();
+    return status.IsFailure() ? status.NativeError() : -1;
+  } catch (const EXAException& e) {
+    return e.NativeError;
+  }
+}
+
 }  // namespace test

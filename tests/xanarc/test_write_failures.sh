@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes that the system refuses: past the file size limit (SIGXFSZ, EFBIG) the item fails with
 # the system's reason first, the process lives on to the next item and its summary. Standard
-# output that is full fails the items sent there, however small, as bsdtar -xO does.
+# output that is full fails the items sent there, however small, as bsdtar -xO does; a later
+# item's own failure is told as its own, not as the full disk of the item before it.
 set -euo pipefail
 source "$(dirname "$0")/../support/native_script.sh" "$@"
 
@@ -25,4 +26,25 @@ bsdtar -xOf limits.zip small.txt > /dev/full 2> /dev/null || tcode=$?
 [ "$code" = 50 ] && [ "$tcode" != 0 ] || { echo "FAIL: -O to a full disk: status $code, bsdtar's $tcode"; status=1; }
 grep -q "^xanarc: limits.zip: small.txt: No space left on device; the item is not written$" err.txt ||
   { echo "FAIL: -O to a full disk: $(cat err.txt)"; status=1; }
+
+# big.bin fills nothing on /dev/full; empty.txt writes nothing and fails its CRC-32.
+python3 - <<'PY'
+import struct, zipfile
+with zipfile.ZipFile("later.zip", "w", zipfile.ZIP_STORED) as z:
+    z.write("big.bin")
+    z.writestr("empty.txt", b"")
+data = bytearray(open("later.zip", "rb").read())
+local = data.rfind(b"PK\x03\x04")
+central = data.rfind(b"PK\x01\x02")
+struct.pack_into("<I", data, local + 14, 0x12345678)
+struct.pack_into("<I", data, central + 16, 0x12345678)
+open("later.zip", "wb").write(data)
+PY
+code=0
+"$xanarc" extract later.zip -O > /dev/full 2> err.txt || code=$?
+[ "$code" = 50 ] || { echo "FAIL: -O to a full disk, then a damaged item: status $code"; status=1; }
+grep -q "^xanarc: later.zip: big.bin: No space left on device; the item is not written$" err.txt ||
+  { echo "FAIL: big.bin's full disk not told: $(cat err.txt)"; status=1; }
+grep -q "^xanarc: later.zip: empty.txt: Invalid size or check sum of file or unsupported compression format - Native error: 00008$" err.txt ||
+  { echo "FAIL: empty.txt's damage not told as its own: $(cat err.txt)"; status=1; }
 exit $status

@@ -1,7 +1,6 @@
 // xanarc comment (unzip's -z): the archive's comment.
 #include <cstdio>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/Report.h"
@@ -15,7 +14,7 @@ int RunComment(const TCommandLine& Args) {
   verdict.Archive = OpenForReading(archiver, archive);
   // Its bytes as stored (a comment has no flag that says how it is encoded), but lines ended by
   // LF, as unzip -z shows them: Info-ZIP's zip stores CR LF.
-  std::string comment = archiver.Directory()->DirComment;
+  std::string comment = archiver.ArchiveComment();
   for (size_t at = comment.find("\r\n"); at != std::string::npos; at = comment.find("\r\n", at)) comment.erase(at, 1);
   std::fwrite(comment.data(), 1, comment.size(), stdout);
   if (!comment.empty() && comment.back() != '\n') std::fputc('\n', stdout);

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "archive/DirManager.h"
-#include "archive/ItemOutcome.h"
 #include "platform/SafePath.h"
+#include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/DecodingOptions.h"
@@ -56,7 +55,7 @@ void RefuseEarlierSpellings(const TCommandLine& Args, const TItemChoice& Choice)
 // The items that keep a name once folders are stripped.
 void LeaveOutUnnamed(const TXanarc& Archiver, const TExtractedNames& Names, TItemChoice& Choice) {
   if (Names.AsStored()) return;
-  std::erase_if(Choice.Items, [&](int32_t i) { return !Names.Of(Archiver.Directory()->Items.ItemPtr(i).StoredName); });
+  std::erase_if(Choice.Items, [&](int32_t i) { return !Names.Of(std::string(Archiver.Item(i).Name)); });
 }
 
 // One worker: extracts the items it is handed with its own instance of the component, each to
@@ -69,7 +68,7 @@ public:
                                        const std::string&, TXAAction& Action) { Action = fxaIgnore; };
     Archiver.OnFileProgress = [this](TObject*, const std::string&, double Share, TXAProcessOperation,
                                      TXAProgressPhase Phase, bool&) {
-      if (Phase == ppProcess) CountBytes(uint64_t(double(Item().UncompressedSize()) * Share / 100.0));
+      if (Phase == ppProcess) CountBytes(uint64_t(double(Item().Size) * Share / 100.0));
     };
   }
 
@@ -77,55 +76,39 @@ public:
     CurrentItem = Index;
     BytesCounted = 0;
     TItemReport report;
-    report.Name = Item().StoredName;
+    report.Name = std::string(Item().Name);
     try {
       if (!ExtractedAsLink(report)) Describe(Archiver.ExtractOneItem(Index), report);
     } catch (const std::exception& e) {
       report.Outcome = TItemOutcome::BadData;
       report.Err = ItemErrorText(Archive, report.Name, e.what());
     }
-    CountBytes(Item().UncompressedSize());
+    CountBytes(Item().Size);
     return report;
   }
 
 private:
-  const TDirItem& Item() const { return Archiver.Directory()->Items.ItemPtr(CurrentItem); }
+  TXAItem Item() const { return Archiver.Item(CurrentItem); }
 
   // False for an item that is no link, or a link the system makes only as a file.
   bool ExtractedAsLink(TItemReport& Report) {
     if (!IsStoredLink(Item())) return false;
-    const std::optional<TDecodeResult> link = ExtractLink(
-        Archiver, CurrentItem, Archiver.BaseDir, Names.WrittenAs(Item().StoredName), Archiver.Options.OverwriteMode);
+    const std::optional<TDecodeResult> link =
+        ExtractLink(Archiver, CurrentItem, Archiver.BaseDir, Names.WrittenAs(std::string(Item().Name)),
+                    Archiver.Options.OverwriteMode);
     if (!link) return false;
     Report.Outcome = link->Outcome;
     if (!link->Message.empty()) Report.Err = ItemErrorText(Archive, Report.Name, link->Message);
     return true;
   }
 
-  void Describe(const TXAItemOutcome& Outcome, TItemReport& Report) const {
-    using enum TXAItemOutcome::TKind;
-    switch (Outcome.Kind) {
-      case Skipped:
-        Report.Outcome = TItemOutcome::SkippedForPassword;
-        Report.Err = ItemErrorText(Archive, Report.Name, "wrong or missing password, item skipped");
-        return;
-      case Failed:
-      case Aborted:
-        Report.Outcome = FailureOutcome(Item(), Outcome.NativeError, Outcome.Reason);
-        Report.Err = ItemErrorText(Archive, ToPathDelim(Report.Name),
-                                   FailureText(Outcome.NativeError, Outcome.Message, Outcome.Reason));
-        return;
-      case KeptExisting:
-        Report.Outcome = TItemOutcome::KeptExisting;
-        return;
-      case Done:
-        Report.Outcome = TItemOutcome::Done;
-        return;
-      case Refused:
-      case Cancelled:
-        Report.Outcome = TItemOutcome::NotReached;
-        return;
-    }
+  void Describe(const TXAStatus& Status, TItemReport& Report) const {
+    const TDecodeResult result = DescribeStatus(Status, Archiver);
+    Report.Outcome = result.Outcome;
+    if (result.Outcome == TItemOutcome::SkippedForPassword)
+      Report.Err = ItemErrorText(Archive, Report.Name, "wrong or missing password, item skipped");
+    else if (!result.Message.empty())
+      Report.Err = ItemErrorText(Archive, ToPathDelim(Report.Name), result.Message);
   }
 
   void CountBytes(uint64_t Reached) {
@@ -168,12 +151,12 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
   TRunVerdict verdict;
   for (const int32_t index : Choice.Items) {
     TDecodeResult result = DecodeOneItem(Archiver, index, output);
-    const TDirItem& item = Archiver.Directory()->Items.ItemPtr(index);
     // The bytes still buffered are this item's: it is not done until they are written.
-    if (result.Outcome == TItemOutcome::Done && !output.Flush())
-      result = {FailureOutcome(item, 0, output.WriteFailure()), output.WriteFailure() + "; the item is not written"};
+    if (result.Outcome == TItemOutcome::Done)
+      if (const int refused = output.Flush(); refused != 0)
+        result = DescribeStatus(TXAStatus::System(neBadItemData, refused), Archiver);
     verdict.Tally.Add(result.Outcome);
-    const std::string& name = item.StoredName;
+    const std::string name(Archiver.Item(index).Name);
     if (result.Outcome == TItemOutcome::SkippedForPassword)
       std::fputs(ItemErrorText(Archive.Given, name, "wrong or missing password, item skipped").c_str(), stderr);
     else if (result.Outcome != TItemOutcome::Done)

@@ -1,6 +1,5 @@
 #include "tools/xanarc/FolderTimes.h"
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -11,9 +10,9 @@ void RestoreFolderTimes(const TXanarc& Archiver, const std::vector<int32_t>& Ite
                         const TExtractedNames& Names) {
   const std::string base = Destination.empty() ? "" : IncludeTrailingPathDelimiter(Destination);
   for (const int32_t index : Items) {
-    const TDirItem& item = Archiver.Directory()->Items.ItemPtr(index);
-    if (!item.IsFolder()) continue;
-    const std::optional<std::string> name = Names.Of(item.StoredName);
+    const TXAItem item = Archiver.Item(index);
+    if (!item.IsFolder) continue;
+    const std::optional<std::string> name = Names.Of(std::string(item.Name));
     if (!name || IsUnsafeStoredName(ToPathDelim(*name))) continue;
     std::string path = base + ToPathDelim(*name);
     // "a/" would be the folder a link at "a" points to.

@@ -1,7 +1,6 @@
 // Chooses items by the component's own search, one pass for each mask.
 #include "tools/xanarc/ItemChoice.h"
 
-#include "archive/DirManager.h"
 #include "archive/Selection.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Report.h"
@@ -18,9 +17,8 @@ bool ForEachMatch(TXanarc& Archiver, const std::string& Mask, TFound Found) {
     Found(item.SearchRec.ItemIndex);
     any = true;
   }
-  const TXADirArray& items = Archiver.Directory()->Items;
-  for (int32_t i = 0; i < items.Count(); ++i) {
-    if (!MatchWildcards(items.ItemPtr(i).StoredName, Mask, true)) continue;
+  for (int32_t i = 0; i < Archiver.ItemCount(); ++i) {
+    if (!MatchWildcards(Archiver.Item(i).Name, Mask, true)) continue;
     Found(i);
     any = true;
   }
@@ -32,7 +30,7 @@ bool ForEachMatch(TXanarc& Archiver, const std::string& Mask, TFound Found) {
 TItemChoice ChooseItems(TXanarc& Archiver, const std::vector<std::string>& Masks,
                         const std::vector<std::string>& Exclusions) {
   TItemChoice choice;
-  const int32_t count = Archiver.Directory()->Items.Count();
+  const int32_t count = Archiver.ItemCount();
   choice.Chosen.assign(size_t(count), Masks.empty());
   for (const std::string& mask : Masks)
     if (!ForEachMatch(Archiver, mask, [&](int32_t i) { choice.Chosen[i] = true; })) choice.Unmatched.push_back(mask);
@@ -45,7 +43,7 @@ TItemChoice ChooseItems(TXanarc& Archiver, const std::vector<std::string>& Masks
 
 uint64_t ChosenSize(const TXanarc& Archiver, const TItemChoice& Choice) {
   uint64_t total = 0;
-  for (const int32_t i : Choice.Items) total += Archiver.Directory()->Items.ItemPtr(i).UncompressedSize();
+  for (const int32_t i : Choice.Items) total += Archiver.Item(i).Size;
   return total;
 }
 

@@ -3,17 +3,31 @@
 
 #include <exception>
 
-#include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 
+TDecodeResult DescribeStatus(const TXAStatus& Status, const TComponent& Component) {
+  using enum TXAStatus::TCode;
+  switch (Status.Code()) {
+    case Done:
+      return {TItemOutcome::Done, ""};
+    case Skipped:
+      return {TItemOutcome::SkippedForPassword, ""};
+    case KeptExisting:
+      return {TItemOutcome::KeptExisting, ""};
+    case PassedOver:
+    case Cancelled:
+      return {TItemOutcome::NotReached, ""};
+    default:
+      return {FailureOutcome(Status), FailureText(Status, Component)};
+  }
+}
+
 TDecodeResult DecodeOneItem(TXanarc& Archiver, int32_t Index, TStream& Output) {
   try {
-    Archiver.DecodeItem(Index, Output);
-    return {Archiver.SkipFile() ? TItemOutcome::SkippedForPassword : TItemOutcome::Done, ""};
+    return DescribeStatus(Archiver.DecodeItem(Index, Output), Archiver);
   } catch (const EXAException& e) {
-    const TDirItem& item = Archiver.Directory()->Items.ItemPtr(Index);
-    return {FailureOutcome(item, e.NativeError, e.Reason), FailureText(e.NativeError, e.Message, e.Reason)};
+    return DescribeStatus(StatusOf(e), Archiver);
   } catch (const std::exception& e) {
     return {TItemOutcome::BadData, e.what()};
   }

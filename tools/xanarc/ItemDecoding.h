@@ -1,10 +1,11 @@
-// Decoding one item into a stream, as test and extract to standard output do.
+// Decoding one item into a stream, as test and extract to standard output do, and what became of it.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "tools/xanarc/Report.h"
 
+class TComponent;
 class TStream;
 class TXanarc;
 
@@ -12,6 +13,9 @@ struct TDecodeResult {
   TItemOutcome Outcome;
   std::string Message;  // why it failed; empty when it did not
 };
+
+// What became of an item that ended with Status; Component words its failure.
+TDecodeResult DescribeStatus(const TXAStatus& Status, const TComponent& Component);
 
 // Decodes the item into Output and says what became of it.
 TDecodeResult DecodeOneItem(TXanarc& Archiver, int32_t Index, TStream& Output);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
 #include "tools/xanarc/ItemChoice.h"
@@ -24,16 +24,16 @@ class TFieldLines {
 public:
   ~TFieldLines() { Flush(); }
   // name, size, packed size, method, CRC-32 (8 hex digits), attributes (hex), date and time.
-  void Add(const TDirItem& Item) {
+  void Add(const TXAItem& Item) {
     const unsigned date = Item.LastModDate, time = Item.LastModTime;
-    const std::string& name = Item.StoredName;
+    const std::string_view name = Item.Name;
     char* out = Room(name.size() + MaxFieldsLength);
     out = std::copy(name.begin(), name.end(), out);
-    out = Decimal(out, '\t', Item.UncompressedSize());
-    out = Decimal(out, '\t', Item.CompressedSize());
-    out = Decimal(out, '\t', Item.CompressionMethod);
-    out = Hex(out, '\t', Item.DataCrc, 8);
-    out = Hex(out, '\t', Item.ExternalAttr, 1);
+    out = Decimal(out, '\t', Item.Size);
+    out = Decimal(out, '\t', Item.PackedSize);
+    out = Decimal(out, '\t', Item.Method);
+    out = Hex(out, '\t', Item.Crc, 8);
+    out = Hex(out, '\t', Item.Attributes, 1);
     out = Decimal(out, '\t', 1980 + (date >> 9));  // always four digits
     out = TwoDigits(out, '-', (date >> 5) & 15);
     out = TwoDigits(out, '-', date & 31);
@@ -122,14 +122,14 @@ void PrintTableHeader() {
   std::printf("------------ ------------ -----  ------------------ ----------------  ----\n");
 }
 
-void PrintTableRow(const TDirItem& Item) {
+void PrintTableRow(const TXAItem& Item) {
   const unsigned date = Item.LastModDate, time = Item.LastModTime;
   char when[32];
   std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u", 1980 + (date >> 9), (date >> 5) & 15, date & 31,
                 time >> 11, (time >> 5) & 63);
-  std::printf("%12llu %12llu %5s  %-18s %-16s  %s\n", ull(Item.UncompressedSize()), ull(Item.CompressedSize()),
-              Ratio(Item.UncompressedSize(), Item.CompressedSize()).c_str(), MethodName(Item).c_str(), when,
-              Item.StoredName.c_str());
+  std::printf("%12llu %12llu %5s  %-18s %-16s  %.*s\n", ull(Item.Size), ull(Item.PackedSize),
+              Ratio(Item.Size, Item.PackedSize).c_str(), MethodName(Item).c_str(), when, int(Item.Name.size()),
+              Item.Name.data());
 }
 
 void PrintTableTotals(uint64_t Size, uint64_t Packed, int Items) {
@@ -150,14 +150,14 @@ int List(const TCommandLine& Args) {
   uint64_t size = 0, packed = 0;
   TFieldLines lines;
   for (const int32_t index : choice.Items) {
-    const TDirItem& item = archiver.Directory()->Items.ItemPtr(index);
+    const TXAItem item = archiver.Item(index);
     if (!table) {
       lines.Add(item);
       continue;
     }
     PrintTableRow(item);
-    size += item.UncompressedSize();
-    packed += item.CompressedSize();
+    size += item.Size;
+    packed += item.PackedSize;
   }
   if (table && quiet == 0) PrintTableTotals(size, packed, int(choice.Items.size()));
   lines.Flush();

@@ -37,8 +37,8 @@ void TByteProgress::Clear() {
   Drawn = false;
 }
 
-int64_t TCountedStream::Write(const void* Buffer, int64_t Count) {
-  const int64_t written = Output.Write(Buffer, Count);
-  if (written > 0) Progress.Add(uint64_t(written));
+TWriteResult TCountedStream::WriteChecked(const void* Buffer, int64_t Count) {
+  const TWriteResult written = Output.WriteChecked(Buffer, Count);
+  if (written.Count > 0) Progress.Add(uint64_t(written.Count));
   return written;
 }

@@ -34,11 +34,11 @@ class TCountedStream : public TStream {
 public:
   TCountedStream(TStream& Output, TByteProgress& Progress) : Output(Output), Progress(Progress) {}
   int64_t Read(void* Buffer, int64_t Count) override { return Output.Read(Buffer, Count); }
-  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override { return WriteChecked(Buffer, Count).Count; }
+  TWriteResult WriteChecked(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override { return Output.Seek(Offset, Origin); }
   int64_t Size() override { return Output.Size(); }
   void SetSize(int64_t NewSize) override { Output.SetSize(NewSize); }
-  std::string WriteFailure() const override { return Output.WriteFailure(); }
 
 private:
   TStream& Output;

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "archive/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"
@@ -16,7 +15,6 @@
 #include "platform/Terminal.h"
 #include "platform/UnfinishedFiles.h"
 #include "tools/xanarc/Command.h"
-#include "tools/xanarc/MethodName.h"
 
 void ReportArchiveError(const std::string& Archive, const std::string& Message) {
   std::fflush(stdout);
@@ -27,20 +25,30 @@ std::string ItemErrorText(const std::string& Archive, const std::string& Item, c
   return "xanarc: " + Archive + ": " + Item + ": " + Message + "\n";
 }
 
-TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std::string& Reason) {
-  if (IsMemoryRefusal(Reason)) return TItemOutcome::OverMemoryBudget;
-  if (!Reason.empty()) return Reason == DiskFullText() ? TItemOutcome::DiskFull : TItemOutcome::Refused;
-  if (NativeError == neDeflate64 || !MethodDecodes(Item)) return TItemOutcome::Unsupported;
-  if (NativeError == neCannotCreateFile || NativeError == neCannotCreateDir) return TItemOutcome::Refused;
-  return TItemOutcome::BadData;
+TItemOutcome FailureOutcome(const TXAStatus& Failure) {
+  using enum TXAStatus::TCode;
+  switch (Failure.Code()) {
+    case OverMemoryBudget:
+      return TItemOutcome::OverMemoryBudget;
+    case SystemFailure:
+      return IsDiskFull(Failure.SystemError()) ? TItemOutcome::DiskFull : TItemOutcome::Refused;
+    case RefusedName:
+      return TItemOutcome::Refused;
+    case Unsupported:
+      return TItemOutcome::Unsupported;
+    default:
+      return TItemOutcome::BadData;
+  }
 }
 
-std::string FailureText(int32_t NativeError, const std::string& Message, const std::string& Reason) {
-  if (Reason.empty()) return Message;
-  if (IsMemoryRefusal(Reason)) return Reason + ", more than --memory allows";
+std::string FailureText(const TXAStatus& Failure, const TComponent& Component) {
+  const std::string& reason = Failure.Reason();
+  if (Failure.Is(TXAStatus::TCode::OverMemoryBudget)) return reason + ", more than --memory allows";
   // A write cut short says nothing true about the archive: the reason alone explains it.
-  if (NativeError == neBadItemData) return Reason + "; the item is not written";
-  return Reason + ": " + Message;
+  if (Failure.Is(TXAStatus::TCode::SystemFailure) && Failure.NativeError() == neBadItemData)
+    return reason + "; the item is not written";
+  const std::string message = EXAException(Failure, &Component).Message;
+  return reason.empty() ? message : reason + ": " + message;
 }
 
 void TItemTally::Add(TItemOutcome Outcome) {
@@ -91,10 +99,10 @@ void CopyAll(std::FILE* From, TFileStream& To) {
   for (;;) {
     const size_t count = std::fread(buffer.data(), 1, buffer.size(), From);
     if (count == 0) break;
-    if (To.Write(buffer.data(), int64_t(count)) == int64_t(count)) continue;
-    const std::string reason = To.WriteFailure();
-    throw EArchiveError(reason == DiskFullText() ? ExitDiskFull : ExitArchiveNotFound,
-                        reason + ": cannot copy the archive to " + To.FileName());
+    const TWriteResult written = To.WriteChecked(buffer.data(), int64_t(count));
+    if (written.Count == int64_t(count)) continue;
+    throw EArchiveError(IsDiskFull(written.SystemError) ? ExitDiskFull : ExitArchiveNotFound,
+                        SystemErrorText(written.SystemError) + ": cannot copy the archive to " + To.FileName());
   }
   if (std::ferror(From)) throw EArchiveError(ExitArchiveNotFound, "cannot be read to its end");
 }
@@ -150,15 +158,14 @@ TArchiveCondition OpenForReading(TXanarc& Archiver, const TArchiveFile& Archive)
   } catch (const std::exception& e) {
     throw EArchiveError(ExitArchiveNotFound, e.what());
   }
-  const TXADirManager& directory = *Archiver.Directory();
-  if (directory.RebuiltFromLocalHeaders) {
-    const int32_t found = directory.Items.Count();
+  if (Archiver.DirectoryRebuilt()) {
+    const int32_t found = Archiver.ItemCount();
     ReportArchiveError(Archive.Given, "damaged archive: its directory is missing; " + std::to_string(found) +
                                           (found == 1 ? " item" : " items") +
                                           " found from their local headers, others may be lost");
     return TArchiveCondition::Rebuilt;
   }
-  const int64_t slack = directory.EndRecordSlack;
+  const int64_t slack = Archiver.EndRecordSlack();
   if (slack == 0) return TArchiveCondition::Intact;
   ReportArchiveError(Archive.Given, slack > 0 ? Bytes(slack) + " after the end of the archive, ignored"
                                               : "the archive comment runs " + Bytes(-slack) +

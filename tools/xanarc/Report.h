@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "archive/Status.h"
+
+class TComponent;
 class TXanarc;
 class TUnfinishedFile;
-struct TDirItem;
 
 // An archive that cannot be read; Status is the exit status it ends the command with.
 class EArchiveError : public std::runtime_error {
@@ -34,10 +36,10 @@ enum class TItemOutcome {
   NotReached,          // the run ended before it
 };
 
-// The outcome of an item that failed, from the component's error number and the system's reason.
-TItemOutcome FailureOutcome(const TDirItem& Item, int32_t NativeError, const std::string& Reason);
-// The message of a failure: the system's reason first where it refused.
-std::string FailureText(int32_t NativeError, const std::string& Message, const std::string& Reason);
+// The outcome of an item that failed.
+TItemOutcome FailureOutcome(const TXAStatus& Failure);
+// The message of a failure: its reason first where it has one, then what Component says of it.
+std::string FailureText(const TXAStatus& Failure, const TComponent& Component);
 
 // The outcomes of a run over the selected items.
 class TItemTally {

@@ -1,7 +1,6 @@
 // Standard output as a stream, for item data written there.
 #pragma once
 #include <cstdio>
-#include <cstring>
 #include <cerrno>
 
 #include "platform/Stream.h"
@@ -12,24 +11,18 @@ class TStandardOutputStream : public TStream {
 public:
   TStandardOutputStream() { UseBinaryStandardStreams(); }
   int64_t Read(void*, int64_t) override { return 0; }
-  int64_t Write(const void* Buffer, int64_t Count) override {
+  int64_t Write(const void* Buffer, int64_t Count) override { return WriteChecked(Buffer, Count).Count; }
+  TWriteResult WriteChecked(const void* Buffer, int64_t Count) override {
     const size_t written = std::fwrite(Buffer, 1, size_t(Count), stdout);
-    if (written < size_t(Count)) Failure = std::strerror(errno);
     Position += int64_t(written);
-    return int64_t(written);
+    return {int64_t(written), written < size_t(Count) ? errno : 0};
   }
   int64_t Seek(int64_t, TSeekOrigin) override { return Position; }
   void SetSize(int64_t) override {}
-  std::string WriteFailure() const override { return Failure; }
 
-  // Writes out what the C library still holds; false, the reason kept, when the system refuses.
-  bool Flush() {
-    if (std::fflush(stdout) == 0) return true;
-    Failure = std::strerror(errno);
-    return false;
-  }
+  // Writes out what the C library still holds; the system's error number when it refuses, else 0.
+  int Flush() { return std::fflush(stdout) == 0 ? 0 : errno; }
 
 private:
   int64_t Position = 0;
-  std::string Failure;
 };

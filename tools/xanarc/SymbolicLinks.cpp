@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -56,7 +55,7 @@ bool StaysInside(const std::string& Target, size_t Depth) {
 }
 
 // Whether what is at Path gives way to the link, as it would to a file item under Overwrite.
-bool Replaces(TXAOverwriteMode Overwrite, const TDirItem& Item, const std::string& Path) {
+bool Replaces(TXAOverwriteMode Overwrite, const TXAItem& Item, const std::string& Path) {
   if (Overwrite == omNever) return false;
   if (Overwrite != omIfNewer && Overwrite != omIfOlder) return true;
   const int32_t itemTime = Item.DosDateTime(), existingTime = FileAge(Path);
@@ -65,15 +64,15 @@ bool Replaces(TXAOverwriteMode Overwrite, const TDirItem& Item, const std::strin
 
 }  // namespace
 
-bool IsStoredLink(const TDirItem& Item) {
-  return (Item.MadeByVersion >> 8) == 3 && ((Item.ExternalAttr >> 16) & UnixFileTypeMask) == UnixSymbolicLink;
+bool IsStoredLink(const TXAItem& Item) {
+  return Item.HostSystem == 3 && ((Item.Attributes >> 16) & UnixFileTypeMask) == UnixSymbolicLink;
 }
 
 std::optional<TDecodeResult> ExtractLink(TXanarc& Archiver, int32_t Index, const std::string& Destination,
                                          const std::string& Name, TXAOverwriteMode Overwrite) {
-  const TDirItem& item = Archiver.Directory()->Items.ItemPtr(Index);
+  const TXAItem item = Archiver.Item(Index);
   if (IsUnsafeStoredName(ToPathDelim(Name))) return Refused("the name leads outside the destination");
-  if (item.UncompressedSize() > LongestTarget) return Refused("the link's target is longer than a path");
+  if (item.Size > LongestTarget) return Refused("the link's target is longer than a path");
   TMemoryStream data;
   const TDecodeResult decoded = DecodeOneItem(Archiver, Index, data);
   if (decoded.Outcome != TItemOutcome::Done) return decoded;

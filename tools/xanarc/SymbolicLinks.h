@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "archive/Item.h"
 #include "archive/XATypes.h"
 #include "tools/xanarc/ItemDecoding.h"
 
 class TXanarc;
-struct TDirItem;
 
 // An item made on Unix whose mode says it is a symbolic link; its data is the link's target.
-bool IsStoredLink(const TDirItem& Item);
+bool IsStoredLink(const TXAItem& Item);
 
 // Makes the link item Index at Name below Destination ("" for the current folder). A target that
 // is absolute, or leads outside the destination from where the link lies (its folders resolved

@@ -2,7 +2,6 @@
 #include <atomic>
 #include <cstdio>
 
-#include "archive/DirManager.h"
 #include "platform/NullStream.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/Command.h"
@@ -28,7 +27,7 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, TPasswordSource& Password
                               : result.Outcome == TItemOutcome::SkippedForPassword
                                   ? (Passwords.Known() ? "skipped: wrong password" : "skipped: encrypted")
                                   : result.Message;
-  report.Out = Archiver.Directory()->Items.ItemPtr(Index).StoredName + "\t" + verdict + "\n";
+  report.Out = std::string(Archiver.Item(Index).Name) + "\t" + verdict + "\n";
   return report;
 }
 

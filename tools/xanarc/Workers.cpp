@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "archive/DirManager.h"
 #include "archive/Xanarc.h"
 #include "tools/xanarc/SerialGroups.h"
 
@@ -57,9 +56,8 @@ namespace {
 
 std::vector<int32_t> GroupsOf(const TXanarc& Archiver, const TItemClaims::TNameOf& NameOf) {
   std::vector<TStoredItem> items;
-  const TXADirArray& all = Archiver.Directory()->Items;
-  for (int32_t i = 0; i < all.Count(); ++i) {
-    const std::string name = NameOf(all.ItemPtr(i).StoredName).value_or("");
+  for (int32_t i = 0; i < Archiver.ItemCount(); ++i) {
+    const std::string name = NameOf(std::string(Archiver.Item(i).Name)).value_or("");
     // An item is taken for a folder only when its name says so: one marked by its attributes
     // alone writes nothing at its own path.
     const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/FileStream.h"

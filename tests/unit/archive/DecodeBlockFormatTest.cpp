@@ -167,7 +167,7 @@ TEST_F(DecodeBlockFormatTest, BlocksLongerThanAChunkStream) {
     ASSERT_GT(item.Blocks[0].size(), size_t(2 * ChunkLimit));
     OpenItem(item);
     TLargestWrite out;
-    Archiver.DecodeItem(0, out);  // the CRC-32 of what was written matched
+    EXPECT_TRUE(Archiver.DecodeItem(0, out).Ok());  // the CRC-32 of what was written matched
     EXPECT_EQ(out.Size(), int64_t(item.Holds.size()));
     EXPECT_LE(out.Largest, int64_t(DecodedPieceSize));
   }
@@ -190,7 +190,7 @@ TEST_F(DecodeBlockFormatTest, MismatchedCheckValueAsksUntilSkipped) {
   };
   EXPECT_EQ(Decode(), "");
   EXPECT_EQ(requests, 3);
-  EXPECT_TRUE(Archiver.SkipFile());
+  EXPECT_TRUE(LastStatus.Is(TXAStatus::TCode::Skipped));
 }
 
 TEST_F(DecodeBlockFormatTest, ACancelOrASkipIsNotADamagedItem) {
@@ -201,12 +201,12 @@ TEST_F(DecodeBlockFormatTest, ACancelOrASkipIsNotADamagedItem) {
     const char* What;
     BlockItem Item;
     size_t CancelAtReport;
-    TDecodeOutcome::TKind Kind;
+    TXAStatus::TCode Kind;
   } cases[] = {
-      {"intact", Split(true), 0, TDecodeOutcome::TKind::Done},
-      {"cancelled before the second block", Split(true), 2, TDecodeOutcome::TKind::Cancelled},
-      {"cancelled between the chunks of a block", LongBlock(false), 2, TDecodeOutcome::TKind::Cancelled},
-      {"password question skipped", locked, 0, TDecodeOutcome::TKind::Skipped},
+      {"intact", Split(true), 0, TXAStatus::TCode::Done},
+      {"cancelled before the second block", Split(true), 2, TXAStatus::TCode::Cancelled},
+      {"cancelled between the chunks of a block", LongBlock(false), 2, TXAStatus::TCode::Cancelled},
+      {"password question skipped", locked, 0, TXAStatus::TCode::Skipped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -215,7 +215,7 @@ TEST_F(DecodeBlockFormatTest, ACancelOrASkipIsNotADamagedItem) {
     Archiver.FileProgress.clear();
     Archiver.StartRun(1);
     Archiver.CancelAtReport = c.CancelAtReport;
-    EXPECT_EQ(Outcome().Kind, c.Kind);
+    EXPECT_EQ(Outcome().Code(), c.Kind);
   }
 }
 

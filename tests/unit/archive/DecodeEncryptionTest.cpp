@@ -72,7 +72,7 @@ TEST_P(DecodeEncryptedTest, CancelInTheDefaultDialogSkipsWithoutError) {
   OpenFixture();
   TPasswordDialogs dialogs(std::nullopt);
   EXPECT_EQ(Decode(0), "");
-  EXPECT_TRUE(Archiver.SkipFile());
+  EXPECT_TRUE(LastStatus.Is(TXAStatus::TCode::Skipped));
   EXPECT_EQ(dialogs.Requests, 1);
   EXPECT_EQ(dialogs.Title, "Password for \"fox.txt\"");
   EXPECT_EQ(dialogs.Prompt, "Enter password: ");
@@ -84,7 +84,7 @@ TEST_P(DecodeEncryptedTest, TheDefaultDialogShowsAndStoresThePassword) {
   TPasswordDialogs dialogs(std::string("secret"));
   Archiver.Password = "old";
   EXPECT_EQ(Decode(1), Note);
-  EXPECT_FALSE(Archiver.SkipFile());
+  EXPECT_FALSE(LastStatus.Is(TXAStatus::TCode::Skipped));
   EXPECT_EQ(dialogs.Shown, "old");
   EXPECT_EQ(Archiver.Password, "secret");
   EXPECT_EQ(Decode(0), Fox());
@@ -96,7 +96,7 @@ TEST_P(DecodeEncryptedTest, WithoutAnAnswererThePasswordQuestionSkipsAndShowsNoD
   Archiver.SetQuestions(ConsoleQuestions());
   TPasswordDialogs dialogs(std::string("secret"));
   EXPECT_EQ(Decode(0), "");
-  EXPECT_TRUE(Archiver.SkipFile());
+  EXPECT_TRUE(LastStatus.Is(TXAStatus::TCode::Skipped));
   EXPECT_EQ(dialogs.Requests, 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(DecodeTest, FlagBit3ChoosesTheTimeAsCheckByte) {
     Archiver.Password = "secret";
     EXPECT_EQ(Decode(0), c.Decodes ? Fox() : "");
     EXPECT_EQ(requests, c.Decodes ? 0 : 1);
-    EXPECT_EQ(Archiver.SkipFile(), !c.Decodes);
+    EXPECT_EQ(LastStatus.Is(TXAStatus::TCode::Skipped), !c.Decodes);
   }
 }
 

@@ -1,9 +1,11 @@
 // Decoding one item: chunks, progress, cancel, damaged data and untrusted local headers.
 #include <zlib.h>
 
+#include <limits>
 #include <random>
 
 #include "archive/internal/Decompressor.h"
+#include "platform/FileStream.h"
 #include "platform/NullStream.h"
 #include "support/DecodeFixture.h"
 #include "support/WinZipAesWriter.h"
@@ -208,7 +210,7 @@ TEST_F(DecodeTest, Deflate64IsRefusedWithoutTheComponentName) {
   Open(zip.Build());
   TMemoryStream out;
   try {
-    Archiver.DecodeItem(0, out);
+    static_cast<void>(Archiver.DecodeItem(0, out));
     FAIL() << "no error";
   } catch (const EXAException& ex) {
     EXPECT_EQ(ex.NativeError, 55);
@@ -226,15 +228,12 @@ TEST_F(DecodeTest, BadDataFailsWithTheComponentsError8) {
   e.CentralUnpacked = uint32_t(data.size());
   Open(zip.Build());
   TMemoryStream out;
-  try {
-    Archiver.DecodeItem(0, out);
-    FAIL() << "no error";
-  } catch (const EXAException& ex) {
-    EXPECT_EQ(ex.NativeError, 8);
-    EXPECT_STREQ(ex.what(),
-                 "Xanarc1: Invalid size or check sum of file or unsupported compression format"
-                 " - Native error: 00008");
-  }
+  const TXAStatus status = Archiver.DecodeItem(0, out);
+  EXPECT_TRUE(status.Is(TXAStatus::TCode::DamagedData));
+  EXPECT_EQ(status.NativeError(), 8);
+  EXPECT_STREQ(EXAException(status, &Archiver).what(),
+               "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+               " - Native error: 00008");
   // The whole output was written before the check failed; the corrupted-files option keeps it.
   EXPECT_EQ(Bytes(out), data);
   Archiver.ExtractCorruptedFiles = true;
@@ -259,35 +258,61 @@ TEST_F(DecodeTest, OutputReachesItsDestinationInBoundedPieces) {
   zip.Add("zeros.bin", zeros, 8);
   Open(zip.Build());
   TLargestWrite out;
-  Archiver.DecodeItem(0, out);
+  EXPECT_TRUE(Archiver.DecodeItem(0, out).Ok());
   EXPECT_EQ(out.Size(), int64_t(zeros.size()));
   EXPECT_GT(out.Largest, 0);
   EXPECT_LE(out.Largest, int64_t(1) << 20);
 }
 
-// A destination that takes only part of each write, as a full disk does.
+// A destination that takes only part of each of its first RefusedWrites writes and says why, as a
+// full disk does, then takes everything, as a disk with room made again.
 class TFullDisk : public TNullStream {
 public:
-  int64_t Write(const void* Buffer, int64_t Count) override { return TNullStream::Write(Buffer, Count / 2); }
-  std::string WriteFailure() const override { return "No space left on device"; }
+  explicit TFullDisk(int RefusedWrites = std::numeric_limits<int>::max()) : RefusedWrites(RefusedWrites) {}
+  TWriteResult WriteChecked(const void* Buffer, int64_t Count) override {
+    if (RefusedWrites == 0) return {TNullStream::Write(Buffer, Count), 0};
+    --RefusedWrites;
+    return {TNullStream::Write(Buffer, Count / 2), DiskFullError};
+  }
+  int64_t Write(const void* Buffer, int64_t Count) override { return WriteChecked(Buffer, Count).Count; }
+  static constexpr int DiskFullError = 28;  // ENOSPC on Linux
+
+private:
+  int RefusedWrites;
 };
 
-// The item fails with error 8, as always, and carries the system's reason for the caller to show.
+// The item fails with error 8, as always, and carries the system's error and reason for the caller.
 TEST_F(DecodeTest, RefusedWriteCarriesTheSystemsReason) {
   ZipBuilder zip;
   zip.Add("a.txt", Text(5000));
   Open(zip.Build());
   TFullDisk out;
-  try {
-    Archiver.DecodeItem(0, out);
-    FAIL() << "no error";
-  } catch (const EXAException& e) {
-    EXPECT_EQ(e.NativeError, 8);
-    EXPECT_EQ(e.Reason, "No space left on device");
-    EXPECT_STREQ(e.what(),
-                 "Xanarc1: Invalid size or check sum of file or unsupported compression format"
-                 " - Native error: 00008");
-  }
+  const TXAStatus status = Archiver.DecodeItem(0, out);
+  EXPECT_TRUE(status.Is(TXAStatus::TCode::SystemFailure));
+  EXPECT_EQ(status.NativeError(), 8);
+  EXPECT_EQ(status.SystemError(), TFullDisk::DiskFullError);
+  EXPECT_EQ(status.Reason(), SystemErrorText(TFullDisk::DiskFullError));
+  EXPECT_STREQ(EXAException(status, &Archiver).what(),
+               "Xanarc1: Invalid size or check sum of file or unsupported compression format"
+               " - Native error: 00008");
+  // Keeping damaged output does not keep an item the disk refused.
+  Archiver.ExtractCorruptedFiles = true;
+  EXPECT_TRUE(Archiver.DecodeItem(0, out).Is(TXAStatus::TCode::SystemFailure));
+}
+
+// A refusal belongs to the write it happened in: a later item of the same output that fails its
+// check is damaged, not refused.
+TEST_F(DecodeTest, AnEarlierRefusedWriteIsNotALaterItemsReason) {
+  ZipBuilder zip;
+  zip.Add("a.txt", Text(5000));
+  zip.Add("b.txt", "bravo").CrcField = 0x12345678;
+  Open(zip.Build());
+  TFullDisk out(1);
+  EXPECT_TRUE(Archiver.DecodeItem(0, out).Is(TXAStatus::TCode::SystemFailure));
+  const TXAStatus later = Archiver.DecodeItem(1, out);
+  EXPECT_TRUE(later.Is(TXAStatus::TCode::DamagedData));
+  EXPECT_EQ(later.SystemError(), 0);
+  EXPECT_EQ(later.Reason(), "");
 }
 
 // Data this build cannot decode fail at once with the unsupported-format error, even when the

@@ -51,7 +51,7 @@ TEST_F(DecodeTest, MethodsBeyondDeflateAreDecodedOrRefusedBeforeAnyPasswordQuest
       const bool asks = decodable && encryption != Cipher::None;
       EXPECT_EQ(DecodeError(), decodable ? -1 : 8);
       EXPECT_EQ(AskedFor.size(), asks ? 1u : 0u);
-      EXPECT_EQ(Archiver.SkipFile(), asks);
+      EXPECT_EQ(LastStatus.Is(TXAStatus::TCode::Skipped), asks);
     }
   }
 }

@@ -8,7 +8,7 @@
 namespace test {
 namespace {
 
-using enum TDecodeOutcome::TKind;
+using enum TXAStatus::TCode;
 
 // Three chunks of stored bytes, so that a cancel can come between them.
 std::string ThreeChunks() {
@@ -24,15 +24,15 @@ TEST_F(DecodeTest, EachRouteSaysHowTheItemEnded) {
     const char* What;
     bool Aes;
     Event Happens;
-    TDecodeOutcome::TKind Kind;
+    TXAStatus::TCode Kind;
   } cases[] = {
       {"stored, intact", false, Nothing, Done},
       {"stored, cancelled between chunks", false, CancelAtSecondReport, Cancelled},
-      {"stored, CRC-32 changed", false, CrcChanged, Failed},
+      {"stored, CRC-32 changed", false, CrcChanged, DamagedData},
       {"AES, intact", true, Nothing, Done},
       {"AES, cancelled between chunks", true, CancelAtSecondReport, Cancelled},
       {"AES, password question skipped", true, NoPassword, Skipped},
-      {"AES, authentication code changed", true, CodeChanged, Failed},
+      {"AES, authentication code changed", true, CodeChanged, DamagedData},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -47,9 +47,9 @@ TEST_F(DecodeTest, EachRouteSaysHowTheItemEnded) {
     Archiver.FileProgress.clear();
     Archiver.StartRun(1);
     Archiver.CancelAtReport = c.Happens == CancelAtSecondReport ? 2 : 0;
-    const TDecodeOutcome outcome = Outcome();
-    EXPECT_EQ(outcome.Kind, c.Kind);
-    EXPECT_EQ(outcome.NativeError, c.Kind == Failed ? neBadItemData : 0);
+    const TXAStatus outcome = Outcome();
+    EXPECT_EQ(outcome.Code(), c.Kind);
+    EXPECT_EQ(outcome.NativeError(), c.Kind == DamagedData ? neBadItemData : 0);
   }
 }
 

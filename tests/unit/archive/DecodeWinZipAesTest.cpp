@@ -81,7 +81,7 @@ TEST_F(DecodeAesTest, AWrongAnswerThenTheRightOnePassesTheItem) {
   AnswerPasswords({"guess", "secret"});
   Archiver.Password = "wrong";
   EXPECT_EQ(Decode(1), Text());
-  EXPECT_FALSE(Archiver.SkipFile());
+  EXPECT_FALSE(LastStatus.Is(TXAStatus::TCode::Skipped));
   EXPECT_EQ(AskedFor, (std::vector<std::string>{"text.txt|wrong", "text.txt|guess"}));
   EXPECT_EQ(Archiver.Password, "secret");
   EXPECT_EQ(Decode(0), Noise());

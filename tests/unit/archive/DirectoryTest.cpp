@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
 #include "platform/CodePage.h"

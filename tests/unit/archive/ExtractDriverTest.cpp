@@ -1,4 +1,5 @@
 // The extraction run: order and arguments of its events, cancels, refusals and failures.
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -106,6 +107,7 @@ struct FailureAnswer {
   TModalResult Answer;
   bool FirstWritten;  // the blocked item, unblocked before a retry
   bool SecondWritten;
+  TXAStatus::TCode RunEnds;
 };
 
 class ExtractFailureQuestion : public ExtractDriver, public ::testing::WithParamInterface<FailureAnswer> {};
@@ -128,11 +130,47 @@ TEST_P(ExtractFailureQuestion, AnswerDecidesTheRun) {
   EXPECT_EQ(Events.back(), "overall end 100.0");
   const bool retried = std::count(Events.begin(), Events.end(), "confirm a.txt") == 2;
   EXPECT_EQ(retried, GetParam().Answer == mrRetry);
+  EXPECT_EQ(Archiver.RunStatus().Code(), GetParam().RunEnds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ExtractFailureQuestion,
-                         ::testing::Values(FailureAnswer{mrRetry, true, true}, FailureAnswer{mrIgnore, false, true},
-                                           FailureAnswer{mrAbort, false, false}, FailureAnswer{mrNone, false, false}));
+                         ::testing::Values(FailureAnswer{mrRetry, true, true, TXAStatus::TCode::Done},
+                                           FailureAnswer{mrIgnore, false, true, TXAStatus::TCode::Done},
+                                           FailureAnswer{mrAbort, false, false, TXAStatus::TCode::Aborted},
+                                           FailureAnswer{mrNone, false, false, TXAStatus::TCode::Aborted}));
+
+// However the run ends, its status says so, whoever decided: a failure handler answering Abort
+// ends it as the question would, and the status keeps the failure it ended at.
+TEST_F(ExtractDriver, RunStatusSaysHowTheRunEnded) {
+  struct Case {
+    const char* What;
+    std::optional<TXAAction> HandlerAnswers;
+    std::optional<TXAProgressPhase> CancelAt;
+    TXAStatus::TCode Ends;
+  } cases[] = {
+      {"every item written", std::nullopt, std::nullopt, TXAStatus::TCode::Done},
+      {"failure ignored", fxaIgnore, std::nullopt, TXAStatus::TCode::Done},
+      {"failure aborted by the handler", fxaAbort, std::nullopt, TXAStatus::TCode::Aborted},
+      {"cancelled while decoding", std::nullopt, ppProcess, TXAStatus::TCode::Cancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::ZipBuilder zip;
+    zip.Add("a.txt", "alpha");
+    if (c.HandlerAnswers) zip.Add("b.txt", "bravo").CrcField = 0x12345678;
+    zip.Add("c.txt", "charlie");
+    Open(zip);
+    RecordEvents();
+    if (c.HandlerAnswers) RecordFailures(*c.HandlerAnswers);
+    CancelFileAt = c.CancelAt;
+    Extract();
+    EXPECT_EQ(Archiver.RunStatus().Code(), c.Ends);
+    EXPECT_EQ(Archiver.RunStatus().NativeError(), c.Ends == TXAStatus::TCode::Aborted ? 8 : 0);
+    EXPECT_EQ(FileExists(Out("c.txt")), c.Ends == TXAStatus::TCode::Done);
+    Archiver.CloseArchive();
+    std::filesystem::remove_all(Base);
+  }
+}
 
 // A component whose application installs no answerer has nobody to ask, whatever dialogs exist.
 TEST_F(ExtractDriver, WithoutAnAnswererTheFailureQuestionGoesToStandardErrorAndAborts) {

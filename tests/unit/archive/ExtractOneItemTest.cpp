@@ -9,7 +9,7 @@
 namespace {
 
 using test::ExtractFixture;
-using TKind = TXAItemOutcome::TKind;
+using TKind = TXAStatus::TCode;
 
 class ExtractOneItem : public ExtractFixture {
 protected:
@@ -27,7 +27,7 @@ TEST_F(ExtractOneItem, GivesTheItemTheEventsAndFileOfARunOverItAlone) {
   zip.Add("b.txt", "bravo");
   Open(zip);
   RecordEvents();
-  const TXAItemOutcome outcome = Archiver.ExtractOneItem(1);
+  const TXAStatus outcome = Archiver.ExtractOneItem(1);
   EXPECT_TRUE(outcome.Is(TKind::Done));
   const std::vector<std::string> expected = {"confirm b.txt",          "file b.txt start 0.0", "extract b.txt",
                                              "file b.txt process 0.0", "overall process 0.0",  "file b.txt end 100.0"};
@@ -39,11 +39,11 @@ TEST_F(ExtractOneItem, GivesTheItemTheEventsAndFileOfARunOverItAlone) {
 TEST_F(ExtractOneItem, FailureCarriesTheErrorTheFailureEventWasShown) {
   OpenWithDamagedSecond();
   RecordFailures(fxaIgnore);
-  const TXAItemOutcome outcome = Archiver.ExtractOneItem(1);
-  EXPECT_TRUE(outcome.Is(TKind::Failed));
-  EXPECT_EQ(outcome.NativeError, 8);
+  const TXAStatus outcome = Archiver.ExtractOneItem(1);
+  EXPECT_TRUE(outcome.Is(TKind::DamagedData));
+  EXPECT_EQ(outcome.NativeError(), 8);
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(outcome.Message, Messages[0]);
+  EXPECT_EQ(EXAException(outcome, &Archiver).Message, Messages[0]);
   EXPECT_EQ(Events, std::vector<std::string>{"failure b.txt 8"});
   EXPECT_FALSE(FileExists(Out("b.txt")));
 }
@@ -53,9 +53,9 @@ TEST_F(ExtractOneItem, RefusalBySystemCarriesItsReason) {
   zip.Add(std::string(300, 'n'), "too long a name for any file system");
   Open(zip);
   RecordFailures(fxaIgnore);
-  const TXAItemOutcome outcome = Archiver.ExtractOneItem(0);
-  EXPECT_TRUE(outcome.Is(TKind::Failed));
-  EXPECT_FALSE(outcome.Reason.empty());
+  const TXAStatus outcome = Archiver.ExtractOneItem(0);
+  EXPECT_TRUE(outcome.Is(TKind::SystemFailure));
+  EXPECT_FALSE(outcome.Reason().empty());
 }
 
 enum class TArrangement {
@@ -108,15 +108,15 @@ TEST_P(ExtractOneItemOutcome, SaysHowTheItemEnded) {
       CancelFileAt = ppProcess;
       break;
   }
-  EXPECT_EQ(Archiver.ExtractOneItem(GetParam().Index).Kind, GetParam().Expected);
+  EXPECT_EQ(Archiver.ExtractOneItem(GetParam().Index).Code(), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEnd, ExtractOneItemOutcome,
     ::testing::Values(OutcomeCase{"Written", TArrangement::Nothing, 0, TKind::Done},
                       OutcomeCase{"ExistingFileKept", TArrangement::ExistingFileKept, 0, TKind::KeptExisting},
-                      OutcomeCase{"ConfirmSaysNo", TArrangement::ConfirmSaysNo, 0, TKind::Refused},
-                      OutcomeCase{"DamagedAndIgnored", TArrangement::IgnoreFailure, 1, TKind::Failed},
+                      OutcomeCase{"ConfirmSaysNo", TArrangement::ConfirmSaysNo, 0, TKind::PassedOver},
+                      OutcomeCase{"DamagedAndIgnored", TArrangement::IgnoreFailure, 1, TKind::DamagedData},
                       OutcomeCase{"DamagedAndAborted", TArrangement::AbortOnFailure, 1, TKind::Aborted},
                       OutcomeCase{"CancelledWhileDecoding", TArrangement::CancelWhileDecoding, 0, TKind::Cancelled},
                       OutcomeCase{"PasswordQuestionSkips", TArrangement::Nothing, 2, TKind::Skipped}),
@@ -141,12 +141,12 @@ TEST_F(ExtractOneItem, InstancesBesideOneAnotherShareTheDirectoryAndExtractSideB
   beside.BaseDir = Base;
   beside.OpenBeside(Archiver);
   EXPECT_EQ(beside.Directory(), Archiver.Directory());
-  std::vector<TKind> kinds(200, TKind::Refused);
+  std::vector<TKind> kinds(200, TKind::PassedOver);
   {
     std::jthread other([&] {
-      for (int i = 1; i < 200; i += 2) kinds[size_t(i)] = beside.ExtractOneItem(i).Kind;
+      for (int i = 1; i < 200; i += 2) kinds[size_t(i)] = beside.ExtractOneItem(i).Code();
     });
-    for (int i = 0; i < 200; i += 2) kinds[size_t(i)] = Archiver.ExtractOneItem(i).Kind;
+    for (int i = 0; i < 200; i += 2) kinds[size_t(i)] = Archiver.ExtractOneItem(i).Code();
   }
   EXPECT_EQ(kinds, std::vector<TKind>(200, TKind::Done));
   for (int i = 0; i < 200; ++i)

@@ -28,11 +28,12 @@ protected:
     std::vector<std::string> failed;
     for (int32_t i = 0; i < Archiver.Directory()->Items.Count(); ++i) {
       TNullStream nowhere;
+      bool intact = false;
       try {
-        Archiver.DecodeItem(i, nowhere);
+        intact = Archiver.DecodeItem(i, nowhere).Ok();
       } catch (const EXAException&) {
-        failed.push_back(Archiver.Directory()->Items.ItemPtr(i).StoredName);
       }
+      if (!intact) failed.push_back(Archiver.Directory()->Items.ItemPtr(i).StoredName);
     }
     Archiver.CloseArchive();
     return failed;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/DirManager.h"
+#include "archive/internal/DirManager.h"
 #include "archive/Selection.h"
 #include "archive/XAExcept.h"
 #include "archive/Xanarc.h"
@@ -298,7 +298,7 @@ TEST_F(SelectSearch, FindNextFollowsAMaskOrRecursionChangedBetweenCalls) {
   EXPECT_EQ(item.SearchRec.ItemIndex, 1);
   ASSERT_TRUE(archive.FindNext(item));
   EXPECT_EQ(item.SearchRec.ItemIndex, 4);  // d/e.bin lies in another folder
-  const TXAArchiveItem copy = item;  // a copied record searches on by itself
+  const TXAArchiveItem copy = item;        // a copied record searches on by itself
   TXAArchiveItem other = copy;
   EXPECT_FALSE(archive.FindNext(other));
   EXPECT_FALSE(archive.FindNext(item));

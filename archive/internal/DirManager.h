@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/Records.h"
+#include "archive/internal/Records.h"
 #include "archive/VolumeSource.h"
 #include "archive/XATypes.h"
 #include "platform/PageAllocator.h"
