@@ -58,6 +58,9 @@ public:
   void Xanarc1FileProgress(TObject* Sender, const std::string& FileName, double Progress, TXAProcessOperation Operation,
                            TXAProgressPhase ProgressPhase, bool& Cancel);
   void Button5Click(TObject* Sender);
+  // Extracts the release into Install's staging folder; false, with the staging discarded, when
+  // the run did not end with every item done (Abort, a cancel, the window closed).
+  bool StageRelease(TInstallTransaction& Install);
   // In a signed build, false (with its text, the button enabled again) unless the last version
   // page verified and has not expired.
   bool ReleasePageAccepted();
@@ -70,7 +73,7 @@ public:
   TDateTime TransferStartTime = 0;
   // The clock of the progress handlers (tests set their own).
   std::function<TDateTime()> Clock = Now;
-  // The component's questions, which tell the sequence whether an item was answered Abort.
+  // The component's questions, which tell the sequence which items were given up.
   TExtractionQuestions ExtractionQuestions;
   // The install whose release is being extracted, for the file-progress handler.
   TInstallTransaction* Staging = nullptr;
@@ -85,7 +88,6 @@ private:
   void GiveWayToTheOtherUpdater();
   bool FinishEarlierInstall();
   void StopTarget();
-  bool StageRelease(TInstallTransaction& Install);
   bool TargetKeepsRunning(TStartedProgram& Target);
   bool KeepIfTargetStarts(TInstallTransaction& Install);
   void ReportNothingChanged();

@@ -178,8 +178,8 @@ void TForm1::ReportInstalled() {
   Dialogs().ShowMessage(text);
 }
 
-// Extracts the release into the staging folder; false when the user ended it (Abort, or the
-// window closed). A failure of the component itself goes on up, with nothing changed.
+// A failure of the component itself goes on up, with nothing changed. The component returns
+// normally after an Abort, answered by the question or by a failure handler alike.
 bool TForm1::StageRelease(TInstallTransaction& Install) {
   ExtractionQuestions.Begin();
   if (!Install.BeginStaging()) return false;
@@ -193,7 +193,7 @@ bool TForm1::StageRelease(TInstallTransaction& Install) {
     throw;
   }
   Staging = nullptr;
-  if (!ExtractionQuestions.Aborted && !Application->Terminated()) return true;
+  if (Xanarc1->RunStatus().Ok() && !Application->Terminated()) return true;
   Install.Discard();
   return false;
 }

@@ -125,6 +125,56 @@ TEST_F(UpdateSequenceTest, InstallationExtractsEveryItemIntoTheStagingFolder) {
   EXPECT_TRUE(FileExists(Temp.Path("velanto-as.zip")));  // the sequence deletes it, not the installation
 }
 
+// An Abort ends the install with nothing staged and the installation untouched, whoever answered
+// it: the question, or a failure handler that the question never hears of. An Ignore lets the run
+// go on.
+TEST(UpdateStaging, AnAbortStagesNothingWhoeverAnsweredIt) {
+  const struct {
+    const char* What;
+    bool ByHandler;
+    TXAAction Answer;
+    bool Staged;
+  } cases[] = {{"handler answers Abort", true, fxaAbort, false},
+               {"question answered Abort", false, fxaAbort, false},
+               {"handler answers Ignore", true, fxaIgnore, true},
+               {"question answered Ignore", false, fxaIgnore, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::TempDir temp;
+    test::ScriptedDialogs dialogs;
+    IDialogs* previous = SetDialogs(&dialogs);
+    TForm1 form(nullptr, temp.Path("maj.exe"));
+    test::ZipBuilder zip;
+    zip.Add("velanto.exe", "new program", 8);
+    zip.Add("docs/lisez-moi.txt", "notes", 0).CrcField = 0x12345678;
+    zip.Add("velanto.dll", "new library", 8);
+    temp.Write("velanto-as.zip", zip.Build());
+    temp.Write("velanto.exe", "old program");
+    int handled = 0;
+    if (c.ByHandler) {
+      form.Xanarc1->OnProcessFileFailure = [&](TObject*, const std::string&, TXAProcessOperation, int32_t, int32_t,
+                                               const std::string&, TXAAction& Action) {
+        ++handled;
+        Action = c.Answer;
+      };
+    } else {
+      dialogs.Answers.push_back(c.Answer == fxaAbort ? mrAbort : mrIgnore);
+    }
+
+    TInstallTransaction install(form.Settings.UpdaterFolder);
+    EXPECT_EQ(form.StageRelease(install), c.Staged);
+
+    EXPECT_EQ(handled + int(dialogs.Asked.size()), 1);
+    EXPECT_EQ(test::TempDir::Read(temp.Path("velanto.exe")), "old program");
+    EXPECT_FALSE(FileExists(temp.Path("velanto.dll")));
+    EXPECT_EQ(DirectoryExists(StagingFolderOf(form.Settings.UpdaterFolder)), c.Staged);
+    if (c.Staged) {
+      EXPECT_EQ(test::TempDir::Read(temp.Path("maj.staging/velanto.dll")), "new library");
+    }
+    SetDialogs(previous);
+  }
+}
+
 TEST_F(UpdateSequenceTest, InstallationOfAnEmptyDownloadFailsWithInvalidArchive) {
   Temp.Write("velanto-as.zip", "");
   try {
