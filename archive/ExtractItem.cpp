@@ -191,7 +191,9 @@ TXAStatus TXABaseArchiver::ExtractItem(int32_t Index, const std::string& Name, c
   if (IsFullPath(name)) baseFolder.clear();
   // A name cut to its first bytes would put the item elsewhere, or onto another item.
   if (storedName && (item.NameCut || IsUnsafeStoredName(name)))
-    return TXAStatus::Failure(TXAStatus::TCode::RefusedName, neCannotCreateFile, {}, baseFolder + name);
+    return TXAStatus::Failure(TXAStatus::TCode::RefusedName, neCannotCreateFile,
+                              item.NameCut ? "the name is cut short" : "the name leaves the destination",
+                              baseFolder + name);
 
   if (Options.CreateDirs) {
     const std::string folder = baseFolder + ExtractFilePath(name);

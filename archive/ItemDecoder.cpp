@@ -2,12 +2,14 @@
 #include "archive/internal/ItemDecoder.h"
 
 #include <limits>
+#include <string>
 
 #include "archive/Crc32.h"
 #include "archive/internal/DirManager.h"
 #include "archive/internal/Decompressor.h"
 #include "archive/internal/ItemRanges.h"
 #include "archive/XAExcept.h"
+#include "archive/ZipMethods.h"
 #include "platform/Stream.h"
 
 namespace {
@@ -17,6 +19,17 @@ constexpr uint16_t FlagStrongEncryption = 1 << 6;
 
 int64_t ClampToSigned(uint64_t Value) {
   return Value > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max() : int64_t(Value);
+}
+
+// The item's data failed for a reason that Reason names; the native error stays error 8.
+EXAException BadItemData(const TXABaseArchiver& Archiver, std::string Reason) {
+  EXAException failure(neBadItemData, &Archiver);
+  failure.Reason = std::move(Reason);
+  return failure;
+}
+
+std::string DiskNumberPointsElsewhere(int32_t Disk) {
+  return "its disk number " + std::to_string(Disk) + " points to another volume";
 }
 
 }  // namespace
@@ -36,7 +49,7 @@ TXAStatus TXABaseArchiver::DecodeItem(int32_t Index, TStream& Output) {
   const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
   TXAVolumeNumberInfo volume = ItemVolume(*this, entry);
   OpenVolume(volume);
-  if (!VolumeHasItsOwnFile(volume)) throw EXAException(neBadItemData, this);
+  if (!VolumeHasItsOwnFile(volume)) throw BadItemData(*this, DiskNumberPointsElsewhere(volume.Number));
   TStream& archive = CurrentVolume();
   // An offset no stream can reach reads as a header cut short.
   const uint64_t offset = entry.LocalHeaderOffset();
@@ -89,8 +102,10 @@ TXAStatus TItemDecoder::Decode() {
   const int64_t dataStart = Input().Position();
   if (singleVolume && dir && BytesToRead > dir->DirectoryStart - dataStart)
     BytesToRead = dir->DirectoryStart - dataStart;
-  if (dir && !dir->ItemRanges(singleVolume).IsClear(Entry, dataStart, BytesToRead))
-    throw EXAException(neBadItemData, &Archiver);
+  if (dir) {
+    if (const std::optional<int32_t> other = dir->ItemRanges(singleVolume).Overlapped(Entry, dataStart, BytesToRead))
+      throw BadItemData(Archiver, DamageReason().empty() ? Overlap(*dir, *other) : DamageReason());
+  }
   ProgressTotal = BytesToRead;
 
   const TXAStatus route = DecodeMethod();
@@ -113,10 +128,29 @@ TXAStatus TItemDecoder::DecodeMethod() {
   if (Method == MethodWinZipAes) return DecodeWinZipAes();
   if ((Entry.GeneralFlags & FlagStrongEncryption) != 0 || IsRegisteredZipMethod(Method)) {
     const std::unique_ptr<TDecompressor> decompressor = DecompressorFor(Method);
-    return decompressor ? DecodeStream(*decompressor) : Unsupported();
+    return decompressor ? DecodeStream(*decompressor) : UnsupportedMethod(Method);
   }
-  if (Entry.NeededVersion < BlockFormatMinVersion) return Unsupported();
+  if (Entry.NeededVersion < BlockFormatMinVersion) return UnsupportedMethod(Method);
   return DecodeBlockFormat();
+}
+
+// The entry of a single file that names another disk was most likely read from the wrong place.
+std::string TItemDecoder::DamageReason() const {
+  const bool elsewhere =
+      Archiver.SpanningMode() == smNone && Volume.LastNumber >= 0 && Volume.Number != Volume.LastNumber;
+  return elsewhere ? DiskNumberPointsElsewhere(Volume.Number) : std::string();
+}
+
+std::string TItemDecoder::Overlap(const TXADirManager& Directory, int32_t Other) {
+  if (Other == TItemRanges::Directory) return "overlaps the central directory";
+  return "overlaps item " + std::to_string(Other + 1) + " (" + Directory.Items.ItemPtr(Other).StoredName + ")";
+}
+
+TXAStatus TItemDecoder::UnsupportedMethod(uint16_t DataMethod) const {
+  if ((Entry.GeneralFlags & FlagStrongEncryption) != 0) return Unsupported("strong encryption is not supported");
+  const char* name = ZipMethodName(DataMethod);
+  return Unsupported("method " + std::to_string(DataMethod) + (name ? std::string(" (") + name + ")" : "") +
+                     " is not supported");
 }
 
 std::unique_ptr<TDecompressor> TItemDecoder::DecompressorFor(uint16_t DataMethod) const {

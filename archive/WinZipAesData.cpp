@@ -11,11 +11,11 @@ constexpr size_t LargestSalt = 16;
 TXAStatus TItemDecoder::DecodeWinZipAes() {
   Aes = FindAesExtra(Entry);
   // Without its extra record the item names no method to decode.
-  if (!Aes) return Unsupported();
+  if (!Aes) return Unsupported("AES encryption without its extra record");
   Method = Aes->Method;
   if (BytesToRead < int64_t(Aes->SaltBytes() + AesVerifierSize + AesCodeSize)) return Failed();
   const std::unique_ptr<TDecompressor> decompressor = DecompressorFor(Method);
-  if (!decompressor) return Unsupported();
+  if (!decompressor) return UnsupportedMethod(Method);
   const TXAStatus decoded = DecodeStream(*decompressor);
   if (!decoded.Ok()) return decoded;
   uint8_t code[AesCodeSize];

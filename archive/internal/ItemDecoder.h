@@ -48,11 +48,20 @@ private:
   // The failure of a decompressor that stopped: the memory it was refused, or Failed().
   TXAStatus DecompressorFailure(const TDecompressor& Decompressor) const;
   // The data do not decode, unless the output refused them first.
-  TXAStatus Failed() const { return WriteRefusal.Ok() ? TXAStatus::Damaged() : WriteRefusal; }
+  TXAStatus Failed() const { return WriteRefusal.Ok() ? TXAStatus::Damaged(DamageReason()) : WriteRefusal; }
+  // What explains damage beyond the data themselves, if anything does.
+  std::string DamageReason() const;
+  // The reason of data that run into item Other, or into the directory.
+  static std::string Overlap(const TXADirManager& Directory, int32_t Other);
   // The decompressor of Method, or none when this build cannot decode it: the item then fails
   // as unsupported at once, before any password question or output.
   std::unique_ptr<TDecompressor> DecompressorFor(uint16_t Method) const;
-  static TXAStatus Unsupported() { return TXAStatus::Failure(TXAStatus::TCode::Unsupported, neBadItemData); }
+  // An item this build cannot decode, Why in a few words.
+  static TXAStatus Unsupported(std::string Why) {
+    return TXAStatus::Failure(TXAStatus::TCode::Unsupported, neBadItemData, std::move(Why));
+  }
+  // The method named by number and name: "method 98 (PPMd) is not supported".
+  TXAStatus UnsupportedMethod(uint16_t DataMethod) const;
   TXAStatus DecodeBlockFormat();
   // Reads one block of Length bytes through Chunk (ChunkLimit bytes) into its decompressor.
   TXAStatus DecodeBlock(TDecompressor& Decompressor, uint32_t Length, uint8_t* Chunk, const TDecodedSink& Sink);

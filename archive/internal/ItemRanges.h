@@ -1,6 +1,7 @@
 // Refusing zip bombs: no item may decode bytes that belong to another item or to the directory.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TXADirArray;
@@ -12,21 +13,26 @@ struct TDirItem;
 class TItemRanges {
 public:
   TItemRanges(const TXADirArray& Items, bool IsZip64, bool SingleVolume, int64_t DirectoryStart);
-  // Whether Item's data, DataSize bytes from DataStart (just past its local header), keep clear
-  // of every other item and, on a single volume, of the central directory. A negative size is
-  // data that would begin inside the directory.
-  bool IsClear(const TDirItem& Item, int64_t DataStart, int64_t DataSize) const;
+  static constexpr int32_t Directory = -1;
+  // What Item's data, DataSize bytes from DataStart (just past its local header), run into:
+  // nothing, the index of another item, or (on a single volume) the central Directory. A
+  // negative size is data that would begin inside the directory.
+  std::optional<int32_t> Overlapped(const TDirItem& Item, int64_t DataStart, int64_t DataSize) const;
 
 private:
   struct TRange {
     uint32_t Volume;
     uint64_t Header;
-    // How far the data of this item or an earlier one on its volume reach at least.
+    // How far the data of this item or an earlier one on its volume reach at least, and the
+    // item that reaches that far.
     uint64_t Reach;
+    int32_t Index;
+    int32_t ReachedBy;
   };
   uint32_t VolumeOf(const TDirItem& Item) const;
   static bool Before(const TRange& A, const TRange& B);
 
+  const TXADirArray& Items;
   bool IsZip64;
   bool SingleVolume;
   int64_t DirectoryStart;
