@@ -24,20 +24,19 @@ int32_t TXABaseArchiver::ItemCount() const { return FDirectory ? FDirectory->Ite
 TXAItem TXABaseArchiver::Item(int32_t Index) const {
   if (!FDirectory) throw EXAException(neNotOpen, this);
   const TDirItem& entry = FDirectory->Items.ItemPtr(Index);
-  TXAItem item;
-  item.Name = entry.StoredName;
-  item.Size = entry.UncompressedSize();
-  item.PackedSize = entry.CompressedSize();
-  item.Method = entry.CompressionMethod;
-  item.DataMethod = entry.CompressionMethod;
-  item.Crc = entry.DataCrc;
-  item.LastModDate = entry.LastModDate;
-  item.LastModTime = entry.LastModTime;
-  item.Attributes = entry.ExternalAttr;
-  item.HostSystem = uint8_t(entry.MadeByVersion >> 8);
-  item.Encryption = EncryptionOf(entry);
-  item.IsFolder = entry.IsFolder();
-  item.HeaderOffset = entry.LocalHeaderOffset();
+  TXAItem item{.Name = entry.StoredName,
+               .Size = entry.UncompressedSize(),
+               .PackedSize = entry.CompressedSize(),
+               .Method = entry.CompressionMethod,
+               .DataMethod = entry.CompressionMethod,
+               .Crc = entry.DataCrc,
+               .LastModDate = entry.LastModDate,
+               .LastModTime = entry.LastModTime,
+               .Attributes = entry.ExternalAttr,
+               .HostSystem = uint8_t(entry.MadeByVersion >> 8),
+               .Encryption = EncryptionOf(entry),
+               .IsFolder = entry.IsFolder(),
+               .HeaderOffset = entry.LocalHeaderOffset()};
   if (item.Encryption != TXAEncryption::WinZipAes) return item;
   if (const std::optional<TAesExtra> aes = FindAesExtra(entry)) {
     item.DataMethod = aes->Method;
