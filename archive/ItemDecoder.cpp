@@ -8,6 +8,7 @@
 #include "archive/internal/DirManager.h"
 #include "archive/internal/Decompressor.h"
 #include "archive/internal/ItemRanges.h"
+#include "archive/internal/LocalHeaderCheck.h"
 #include "archive/XAExcept.h"
 #include "archive/ZipMethods.h"
 #include "platform/Stream.h"
@@ -90,11 +91,31 @@ bool TXABaseArchiver::ReportItemProgress(const TDirItem& Entry, double Share) {
 TItemDecoder::TItemDecoder(TXABaseArchiver& Archiver, TStream& Archive, TStream& Output, const TDirItem& Entry)
     : Archiver(Archiver), Given(Archive), Output(Output), Entry(Entry), Volume(ItemVolume(Archiver, Entry)) {}
 
+// The header and, mostly, its name and extra field come in one read.
+void TItemDecoder::ReadLocalHeader() {
+  const int64_t start = Input().Position();
+  uint8_t head[256];
+  const int64_t got = Input().Read(head, sizeof head);
+  if (got < TLocalHeader::Size) throw EXAException(neBadItemData, &Archiver);
+  Local.Parse(head);
+  const int64_t end = TLocalHeader::Size + int64_t(Local.NameLen) + Local.ExtraLen;
+  std::string names(reinterpret_cast<const char*>(head) + TLocalHeader::Size, std::min(got, end) - TLocalHeader::Size);
+  bool whole = got >= end;
+  if (!whole) {
+    names.resize(size_t(end - TLocalHeader::Size));
+    whole = Input().Read(names.data() + (got - TLocalHeader::Size), end - got) == end - got;
+  }
+  Input().SetPosition(start + end);
+  const TXADirManager* dir = Archiver.Directory();
+  // A directory rebuilt from the local headers agrees with them by its making.
+  if (!whole || !dir || dir->RebuiltFromLocalHeaders) return;
+  const std::string_view name = std::string_view(names).substr(0, Local.NameLen);
+  LocalDisagreement =
+      LocalHeaderDisagreement(Entry, Local, name, names.substr(Local.NameLen), Archiver.Options.OEMFileNames);
+}
+
 TXAStatus TItemDecoder::Decode() {
-  uint8_t header[TLocalHeader::Size];
-  if (Input().Read(header, sizeof header) != sizeof header) throw EXAException(neBadItemData, &Archiver);
-  Local.Parse(header);
-  Input().Seek(int64_t(Local.NameLen) + Local.ExtraLen, TSeekOrigin::soCurrent);
+  ReadLocalHeader();
 
   BytesToRead = ClampToSigned(Entry.CompressedSize());
   TXADirManager* dir = Archiver.FDirectory.get();
@@ -116,7 +137,11 @@ TXAStatus TItemDecoder::Decode() {
   const bool crcStored = !Aes || Aes->ChecksCrc();
   const bool contentMatches = crcStored ? ~Crc == Entry.DataCrc : route.Ok();
   // A cancel that came after the whole content was written leaves a complete item.
-  if (Written == Entry.UncompressedSize() && contentMatches) return Done;
+  if (Written == Entry.UncompressedSize() && contentMatches)
+    return LocalDisagreement.empty()
+               ? TXAStatus()
+               : TXAStatus::Warning("its local header disagrees with the directory: " + LocalDisagreement +
+                                    "; the data match the directory");
   return route.Is(Cancelled) ? route : Failed();
 }
 

@@ -12,6 +12,8 @@ TXAStatus TXAStatus::Failure(TCode Code, int32_t NativeError, std::string Reason
   return failure;
 }
 
+TXAStatus TXAStatus::Warning(std::string Reason) { return Failure(TCode::Done, 0, std::move(Reason)); }
+
 TXAStatus TXAStatus::Damaged(std::string Reason) {
   return Failure(TCode::DamagedData, neBadItemData, std::move(Reason));
 }

@@ -1,5 +1,6 @@
 // How an operation on one item ended, one value from the decoder up to the caller: what
-// happened, and for a failure the component's error number, the system's and the reason.
+// happened, and for a failure the component's error number, the system's and the reason (which
+// an item done may carry too, as a warning).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +28,8 @@ public:
   // A failure that the component reports as NativeError; Reason says why in a few words
   // ("needs 3 MiB of memory"), Subject is the file its message names.
   static TXAStatus Failure(TCode Code, int32_t NativeError, std::string Reason = {}, std::string Subject = {});
+  // Done, with something odd about the item that Reason says.
+  static TXAStatus Warning(std::string Reason);
   // The item's data, as they are, do not decode.
   static TXAStatus Damaged(std::string Reason = {});
   // The system refused with its error number SystemError; its own words become the reason.

@@ -41,6 +41,8 @@ public:
   TXAStatus Decode();
 
 private:
+  // Reads the local header, its name and its extra field, and leaves the input at the data.
+  void ReadLocalHeader();
   // The one place where the method number chooses how the data are decoded.
   TXAStatus DecodeMethod();
   // Reads the item in chunks, decrypted when needed, through its method's decompressor.
@@ -95,6 +97,8 @@ private:
   const TDirItem& Entry;
   TXAVolumeNumberInfo Volume;
   TLocalHeader Local;
+  // What the local header says otherwise than the directory; told only of an item that decodes.
+  std::string LocalDisagreement;
   uint32_t Crc = 0xFFFFFFFF;
   int64_t BytesToRead = 0;
   int64_t Consumed = 0;

@@ -2,46 +2,33 @@
 # Items that fail for a reason the native error cannot tell: the line names the reason before
 # the component's message, whose native error stays; extract and test alike.
 set -euo pipefail
+support=${VELANTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}/tests/support
 source "$(dirname "$0")/../support/native_script.sh" "$@"
 
-python3 - <<'PY'
-import struct, zipfile
+PYTHONPATH=$support python3 - <<'PY'
+from zip_fixtures import CENTRAL, LOCAL, build, patch
 
-def build(name, items, method=zipfile.ZIP_STORED):
-    with zipfile.ZipFile(name, "w", method) as z:
-        for item, data in items:
-            z.writestr(zipfile.ZipInfo(item, (2025, 1, 1, 12, 0, 0)), data)
-
-def patch(name, signature, index, offset, form, value):
-    data = bytearray(open(name, "rb").read())
-    at = -1
-    for _ in range(index + 1):
-        at = data.index(signature, at + 1)
-    struct.pack_into(form, data, at + offset, value)
-    open(name, "wb").write(bytes(data))
-
-central, local = b"PK\x01\x02", b"PK\x03\x04"
 two = [("a.txt", b"alpha\n"), ("b.txt", b"bravo\n")]
 # b.txt's entry names a.txt's local header.
 build("shared.zip", two)
-patch("shared.zip", central, 1, 42, "<I", 0)
+patch("shared.zip", CENTRAL, 1, 42, "<I", 0)
 # a.txt's packed size runs over b.txt's local header; in tail.zip, b.txt's local header is the
 # directory's first entry.
 build("long.zip", two)
-patch("long.zip", central, 0, 20, "<I", 40)
+patch("long.zip", CENTRAL, 0, 20, "<I", 40)
 build("tail.zip", two)
-patch("tail.zip", central, 1, 42, "<I", open("tail.zip", "rb").read().index(central))
+patch("tail.zip", CENTRAL, 1, 42, "<I", open("tail.zip", "rb").read().index(CENTRAL))
 # An unregistered method of an old version is no block format of this component either.
 for name, method in (("ppmd.zip", 98), ("unknown.zip", 77)):
     build(name, [("p.txt", b"packed\n")])
-    patch(name, central, 0, 10, "<H", method)
-    patch(name, local, 0, 8, "<H", method)
-    patch(name, central, 0, 6, "<H", 10)
-    patch(name, local, 0, 4, "<H", 10)
-# One file whose second entry says its local header lies on disk 2.
+    patch(name, CENTRAL, 0, 10, "<H", method)
+    patch(name, LOCAL, 0, 8, "<H", method)
+    patch(name, CENTRAL, 0, 6, "<H", 10)
+    patch(name, LOCAL, 0, 4, "<H", 10)
+# One file whose second entry says its local header lies on disk number 1, the second.
 build("disk.zip", two)
-patch("disk.zip", central, 1, 34, "<H", 1)
-patch("disk.zip", central, 1, 42, "<I", 0)
+patch("disk.zip", CENTRAL, 1, 34, "<H", 1)
+patch("disk.zip", CENTRAL, 1, 42, "<I", 0)
 build("escape.zip", [("../evil.txt", b"evil\n"), ("good.txt", b"good\n")])
 PY
 

@@ -105,6 +105,7 @@ private:
   void Describe(const TXAStatus& Status, TItemReport& Report) const {
     const TDecodeResult result = DescribeStatus(Status, Archiver);
     Report.Outcome = result.Outcome;
+    Report.Warned = result.Outcome == TItemOutcome::Done && !result.Message.empty();
     if (result.Outcome == TItemOutcome::SkippedForPassword)
       Report.Err = ItemErrorText(Archive, Report.Name, "wrong or missing password, item skipped");
     else if (!result.Message.empty())
@@ -157,9 +158,10 @@ TRunVerdict ExtractToStandardOutput(TXanarc& Archiver, const TArchiveFile& Archi
         result = DescribeStatus(TXAStatus::System(neBadItemData, refused), Archiver);
     verdict.Tally.Add(result.Outcome);
     const std::string name(Archiver.Item(index).Name);
+    if (result.Outcome == TItemOutcome::Done && !result.Message.empty()) verdict.Tally.Warn();
     if (result.Outcome == TItemOutcome::SkippedForPassword)
       std::fputs(ItemErrorText(Archive.Given, name, "wrong or missing password, item skipped").c_str(), stderr);
-    else if (result.Outcome != TItemOutcome::Done)
+    else if (!result.Message.empty())
       std::fputs(ItemErrorText(Archive.Given, name, result.Message).c_str(), stderr);
   }
   return verdict;
@@ -186,6 +188,7 @@ TRunVerdict ExtractToFolder(std::unique_ptr<TXanarc> First, const TCommandLine& 
       [&] {
         reports.PrintInOrder([&](const TItemReport& R) {
           verdict.Tally.Add(R.Outcome);
+          if (R.Warned) verdict.Tally.Warn();
           progress.Clear();
           PrintItemLine(R, quiet);
           PrintReport(R);

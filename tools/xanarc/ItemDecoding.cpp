@@ -10,7 +10,7 @@ TDecodeResult DescribeStatus(const TXAStatus& Status, const TComponent& Componen
   using enum TXAStatus::TCode;
   switch (Status.Code()) {
     case Done:
-      return {TItemOutcome::Done, ""};
+      return {TItemOutcome::Done, Status.Reason()};
     case Skipped:
       return {TItemOutcome::SkippedForPassword, ""};
     case KeptExisting:

@@ -11,7 +11,7 @@ class TXanarc;
 
 struct TDecodeResult {
   TItemOutcome Outcome;
-  std::string Message;  // why it failed; empty when it did not
+  std::string Message;  // why it failed, or what is odd about an item done; empty when neither
 };
 
 // What became of an item that ended with Status; Component words its failure.

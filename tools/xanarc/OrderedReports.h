@@ -15,6 +15,7 @@ struct TItemReport {
   std::string Out;   // for standard output
   std::string Err;   // for standard error
   TItemOutcome Outcome = TItemOutcome::NotReached;
+  bool Warned = false;  // done, with something odd said on standard error or in its line
 };
 
 // Items finish on worker threads in any order; their reports are printed in archive order. Only

@@ -78,7 +78,8 @@ int TRunVerdict::ExitStatus() const {
   if (Tally.Of(TItemOutcome::OverMemoryBudget) > 0) return ExitOverMemoryBudget;
   const int locked = Tally.Of(TItemOutcome::SkippedForPassword);
   if (locked > 0 && locked == Tally.Selected()) return ExitBadPassword;
-  if (locked > 0 || Tally.Failed() > 0 || Archive == TArchiveCondition::Irregular) return ExitWarning;
+  if (locked > 0 || Tally.Failed() > 0 || Tally.Warned() > 0 || Archive == TArchiveCondition::Irregular)
+    return ExitWarning;
   return NoMatch ? ExitNoMatch : ExitOk;
 }
 

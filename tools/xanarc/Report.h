@@ -52,9 +52,13 @@ public:
   int Skipped() const;
   int Failed() const { return Count - Done() - Skipped(); }
   int Of(TItemOutcome Outcome) const { return Counts[int(Outcome)]; }
+  // An item done, but with a warning.
+  void Warn() { ++Warnings; }
+  int Warned() const { return Warnings; }
 
 private:
   int Count = 0;
+  int Warnings = 0;
   int Counts[int(TItemOutcome::NotReached) + 1] = {};
 };
 

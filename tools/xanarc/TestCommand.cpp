@@ -23,10 +23,11 @@ TItemReport TestItem(TXanarc& Archiver, int32_t Index, TPasswordSource& Password
   const TDecodeResult result = DecodeOneItem(Archiver, Index, counted);
   TItemReport report;
   report.Outcome = result.Outcome;
-  const std::string verdict = result.Outcome == TItemOutcome::Done ? "OK"
-                              : result.Outcome == TItemOutcome::SkippedForPassword
-                                  ? (Passwords.Known() ? "skipped: wrong password" : "skipped: encrypted")
-                                  : result.Message;
+  report.Warned = result.Outcome == TItemOutcome::Done && !result.Message.empty();
+  std::string verdict = result.Message;
+  if (result.Outcome == TItemOutcome::Done) verdict = report.Warned ? "OK; " + result.Message : "OK";
+  if (result.Outcome == TItemOutcome::SkippedForPassword)
+    verdict = Passwords.Known() ? "skipped: wrong password" : "skipped: encrypted";
   report.Out = std::string(Archiver.Item(Index).Name) + "\t" + verdict + "\n";
   return report;
 }
@@ -60,7 +61,8 @@ int RunTest(const TCommandLine& Args) {
       [&] {
         reports.PrintInOrder([&](const TItemReport& R) {
           verdict.Tally.Add(R.Outcome);
-          if (quiet > 0 && R.Outcome == TItemOutcome::Done) return;
+          if (R.Warned) verdict.Tally.Warn();
+          if (quiet > 0 && R.Outcome == TItemOutcome::Done && !R.Warned) return;
           progress.Clear();
           PrintReport(R);
         });

@@ -139,6 +139,47 @@ TEST_F(DecodeTest, LocalHeaderSignatureAndSizesAreNotTrusted) {
   EXPECT_EQ(Decode(), data);
 }
 
+// The directory decides, but an item done says what its local header says otherwise; a header
+// that agrees, also one that defers to a data descriptor or saturates its sizes for ZIP64, says
+// nothing.
+TEST_F(DecodeTest, ItemDoneTellsWhatItsLocalHeaderSaysOtherwise) {
+  const struct {
+    const char* What;
+    size_t At;  // in the local header
+    std::string Bytes;
+    std::string Told;
+  } cases[] = {
+      {"agrees", 0, "", ""},
+      {"method", 8, std::string("\x08\x00", 2), "method 8 (directory: 0)"},
+      {"CRC-32", 14, "\xEF\xBE\xAD\xDE", "CRC-32 deadbeef (directory: d0e0396a)"},
+      {"sizes", 18, std::string("\x04\0\0\0\x04\0\0\0", 8), "packed size 4 (directory: 5), size 4 (directory: 5)"},
+      {"name", 30, "b", "name \"b.txt\" (directory: \"a.txt\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ZipBuilder zip;
+    zip.Add("a.txt", "alpha", 0);
+    std::string bytes = zip.Build();
+    bytes.replace(c.At, c.Bytes.size(), c.Bytes);
+    Open(bytes);
+    EXPECT_EQ(Decode(), "alpha");
+    EXPECT_TRUE(LastStatus.Ok());
+    const std::string told =
+        c.Told.empty() ? ""
+                       : "its local header disagrees with the directory: " + c.Told + "; the data match the directory";
+    EXPECT_EQ(LastStatus.Reason(), told);
+  }
+  for (const bool streamed : {true, false}) {
+    ZipBuilder zip;
+    ZipEntry& e = zip.Add("a.txt", "alpha", 8);
+    e.Streamed = streamed;
+    e.LocalZip64Sizes = true;
+    Open(zip.Build());
+    EXPECT_EQ(Decode(), "alpha");
+    EXPECT_EQ(LastStatus.Reason(), "") << streamed;
+  }
+}
+
 // A local header that cannot be read makes its item damaged, so a run goes on to the next item.
 TEST_F(DecodeTest, LocalHeaderCutShortIsDamagedData) {
   ZipBuilder zip;
