@@ -17,7 +17,7 @@ std::string WithoutTrailingDelimiter(std::string Path) {
 bool TInstallFiles::Exists(const std::string& Path) { return FileGetAttr(Path) != faInvalid || IsSymbolicLink(Path); }
 bool TInstallFiles::IsFile(const std::string& Path) { return FileExists(Path); }
 bool TInstallFiles::IsFolder(const std::string& Path) { return DirectoryExists(Path); }
-bool TInstallFiles::IsLink(const std::string& Path) { return IsSymbolicLink(WithoutTrailingDelimiter(Path)); }
+bool TInstallFiles::IsLink(const std::string& Path) { return LeadsElsewhere(WithoutTrailingDelimiter(Path)); }
 
 bool TInstallFiles::ListTree(const std::string& Folder, std::vector<TTreeEntry>& Entries) {
   return ListFolderTree(Folder, Entries);
@@ -50,6 +50,8 @@ bool TInstallFiles::WriteNew(const std::string& Path, const std::string& Bytes) 
 }
 
 bool TInstallFiles::Delete(const std::string& Path) {
+  // A link goes as a link: under Wine, deleting one by name deletes what it points at.
+  if (IsLink(Path)) return RemoveLink(Path);
   if (DeleteFile(Path)) return true;
   FileSetAttr(Path, 0);  // a read-only file refuses deletion on Windows
   return DeleteFile(Path);
@@ -94,7 +96,7 @@ void TInstallFiles::RemoveTree(const std::string& Folder) {
   const std::string root = IncludeTrailingPathDelimiter(Folder);
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
     const std::string path = root + entry->RelativePath;
-    entry->IsFolder ? RemoveFolder(path) : IsLink(path) ? RemoveLink(path) : Delete(path);
+    entry->IsFolder && !IsLink(path) ? RemoveFolder(path) : Delete(path);
   }
   RemoveFolder(Folder);
 }

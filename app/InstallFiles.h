@@ -31,7 +31,7 @@ public:
 
   // Changing; nothing is on the device before the matching flush.
   virtual bool WriteNew(const std::string& Path, const std::string& Bytes);  // replaces any file
-  virtual bool Delete(const std::string& Path);                              // a read-only file too
+  virtual bool Delete(const std::string& Path);                              // a read-only file too; a link as a link
   virtual bool RemoveLink(const std::string& Path);
   virtual bool ForceDirectories(const std::string& Path);
   virtual bool RemoveFolder(const std::string& Path);

@@ -25,6 +25,9 @@ bool FileExists(const std::string& Path);  // a folder is not a file
 bool DirectoryExists(const std::string& Path);
 uint32_t FileGetAttr(const std::string& Path);  // faInvalid when it cannot be read
 bool IsSymbolicLink(const std::string& Path);   // the entry itself, not what it points at
+// A link, or an entry that opens as another place than its folder's (under Wine a Unix link to a
+// file looks like that file): nothing to move, delete or write through.
+bool LeadsElsewhere(const std::string& Path);
 // A pipe, FIFO, socket or device: data read once from the start, where nothing can seek.
 bool IsReadOnceFile(const std::string& Path);
 // The attributes of the entry itself in one look: 0 for a symbolic link, whatever it points at.

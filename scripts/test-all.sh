@@ -28,5 +28,5 @@ file build/win32/app/maj.exe 2>/dev/null | grep -q 'PE32 executable.*Intel 80386
   || { echo "win32 build did not produce a PE32 i386 maj.exe" >&2; exit 1; }
 phase "tests linux" ctest --preset linux -j "$jobs"
 phase "tests linux-asan" ctest --preset linux-asan -j "$jobs"
-phase "tests win64 (Wine)" ctest --preset win64 -j 1
+phase "tests win64 (Wine)" ctest --preset win64 -j "$jobs"
 echo "test-all: every build made and every test passed in ${SECONDS}s"

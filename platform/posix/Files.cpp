@@ -62,6 +62,8 @@ bool IsSymbolicLink(const std::string& Path) {
   return !Path.empty() && lstat(Path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+bool LeadsElsewhere(const std::string& Path) { return IsSymbolicLink(Path); }
+
 uint32_t EntryGetAttr(const std::string& Path) {
   struct stat info {};
   if (Path.empty() || lstat(Path.c_str(), &info) != 0) return faInvalid;

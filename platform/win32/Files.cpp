@@ -40,9 +40,60 @@ bool DirectoryExists(const std::string& Path) {
 
 uint32_t FileGetAttr(const std::string& Path) { return Path.empty() ? faInvalid : GetFileAttributesA(Path.c_str()); }
 
+namespace {
+
+// The entry at Path itself, a link or junction not followed.
+HANDLE OpenEntry(const std::string& Path, DWORD Access) {
+  return CreateFileA(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+enum class TEntryKind { Plain, Link, Followed };
+
+// A reparse point is a link when its tag names another place (a cloud file's placeholder is a
+// reparse point and no link). Wine opens what a Unix link points at even so: Followed.
+TEntryKind KindOf(HANDLE Entry) {
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  if (!GetFileInformationByHandleEx(Entry, FileAttributeTagInfo, &info, sizeof info)) return TEntryKind::Followed;
+  if (!(info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return TEntryKind::Followed;
+  return IsReparseTagNameSurrogate(info.ReparseTag) ? TEntryKind::Link : TEntryKind::Plain;
+}
+
+std::string FinalPathOf(const std::string& Path) {
+  const HANDLE entry = OpenEntry(Path, 0);
+  if (entry == INVALID_HANDLE_VALUE) return {};
+  char buffer[4 * MAX_PATH];
+  const DWORD length = GetFinalPathNameByHandleA(entry, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  CloseHandle(entry);
+  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+bool SameNameIgnoringCase(const std::string& A, const std::string& B) {
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, A.data(), static_cast<int>(A.size()), B.data(),
+                        static_cast<int>(B.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
 bool IsSymbolicLink(const std::string& Path) {
   const uint32_t attr = FileGetAttr(Path);
-  return attr != faInvalid && (attr & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (attr == faInvalid || !(attr & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  const HANDLE entry = OpenEntry(Path, 0);
+  if (entry == INVALID_HANDLE_VALUE) return true;  // nothing known of it: not to be entered
+  const TEntryKind kind = KindOf(entry);
+  CloseHandle(entry);
+  return kind != TEntryKind::Plain;
+}
+
+// Wine shows a Unix link to a file as that file, with no reparse point: only where it opens
+// tells it apart from a file of its folder.
+bool LeadsElsewhere(const std::string& Path) {
+  if (IsSymbolicLink(Path)) return true;
+  const std::string entry = WithoutTrailingDelimiter(Path);
+  if (FileGetAttr(entry) == faInvalid) return false;
+  const std::string final = FinalPathOf(entry), folder = FinalPathOf(ExtractFilePath(entry));
+  if (final.empty() || folder.empty()) return false;
+  return !SameNameIgnoringCase(final, IncludeTrailingPathDelimiter(folder) + ExtractFileName(entry));
 }
 
 uint32_t EntryGetAttr(const std::string& Path) {
@@ -101,11 +152,16 @@ bool ForceDirectories(const std::string& Path) {
 
 bool RemoveFolder(const std::string& Path) { return RemoveDirectoryA(Path.c_str()); }
 
-// A junction or a link to a folder is a folder entry: removing it as one leaves its target alone.
+// Through a handle on the link itself, so that only the link goes. Under Wine the handle is what a
+// Unix link points at (removing by name would delete that): the link stays.
 bool RemoveLink(const std::string& Path) {
-  const DWORD attr = GetFileAttributesA(Path.c_str());
-  if (attr == INVALID_FILE_ATTRIBUTES) return false;
-  return attr & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryA(Path.c_str()) : DeleteFileA(Path.c_str());
+  const HANDLE entry = OpenEntry(Path, DELETE);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  FILE_DISPOSITION_INFO gone{TRUE};
+  const bool removed =
+      KindOf(entry) == TEntryKind::Link && SetFileInformationByHandle(entry, FileDispositionInfo, &gone, sizeof gone);
+  CloseHandle(entry);
+  return removed;
 }
 
 bool DurableRename(const std::string& Source, const std::string& Dest) {

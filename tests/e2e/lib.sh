@@ -350,10 +350,15 @@ e2e_setup() {
   command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
   e2e_begin
   if [ "$E2E_FLAVOUR" = wine ]; then
-    # The tests of one build share its Wine prefix, whose programs each test ends: one at a time.
-    exec 9>"$E2E_BUILD/e2e.lock"
-    flock 9
-    e2e_wine_env "$E2E_BUILD/e2e-wineprefix"
+    # A test ends every program of its Wine prefix: the tests of one build take turns at two
+    # prefixes, the first free one, so that two run side by side.
+    local slot
+    for slot in 1 2; do
+      exec 9>"$E2E_BUILD/e2e-wineprefix-$slot.lock"
+      flock -n 9 && break
+      [ "$slot" = 2 ] && flock 9
+    done
+    e2e_wine_env "$E2E_BUILD/e2e-wineprefix-$slot"
   fi
   e2e_use_build "$E2E_BUILD" "$E2E_BUILD/app/e2e"
   E2E_PORT=$(e2e_free_port)

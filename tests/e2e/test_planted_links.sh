@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Links planted at the updater's own paths, or on the way to a file a journal names, lead to a
-# folder outside the installation (under Wine a Unix link is a reparse point, as a junction is).
+# folder (with a file, or empty) or a file outside the installation (under Wine, Unix links).
 # Each row: the planted path, whether a journal names a file through it, and what follows the
 # start: the update still completes with the link gone, or the journal is refused. Nothing
 # outside the installation is ever touched, and the outside folder never gains a file.
@@ -12,15 +12,19 @@ e2e_publish_page "$(e2e_today)"
 e2e_publish_archive
 outside=$E2E_WORK/outside
 
-#    planted          | journal | then
+#    planted          | to     | journal | then
 cases=(
-  "maj.staging      | -       | update"
-  "maj.aside        | -       | update"
-  "maj.journal.new  | -       | update"
-  "maj.aside        | kept    | update"
-  "maj.staging      | kept    | update"
-  "linked           | added   | refused"
-  "linked           | kept    | refused"
+  "maj.staging      | folder | -       | update"
+  "maj.staging      | empty  | -       | update"
+  "maj.aside        | folder | -       | update"
+  "maj.aside        | empty  | -       | update"
+  "maj.journal.new  | folder | -       | update"
+  "maj.journal.new  | file   | -       | update"
+  "maj.journal      | file   | -       | update"
+  "maj.aside        | folder | kept    | update"
+  "maj.staging      | folder | kept    | update"
+  "linked           | folder | added   | refused"
+  "linked           | folder | kept    | refused"
 )
 
 # A journal of an install cut before its commit that names data.bin (under the folder link
@@ -37,18 +41,22 @@ plant_journal() {
 }
 
 run_case() {
-  local planted=$1 journal=$2 then=$3
-  e2e_note "a link at $planted, journal $journal: $then"
+  local planted=$1 to=$2 journal=$3 then=$4
+  e2e_note "a link at $planted to a $to outside, journal $journal: $then"
   rm -rf "$E2E_INSTALL" "$outside" && e2e_install
-  mkdir -p "$outside/keep" && printf "not the updater's" >"$outside/keep/data.bin"
-  ln -s "$outside/keep" "$E2E_INSTALL/$planted"
+  mkdir -p "$outside/keep" "$outside/empty" && printf "not the updater's" >"$outside/keep/data.bin"
+  case "$to" in
+    folder) ln -s "$outside/keep" "$E2E_INSTALL/$planted" ;;
+    empty) ln -s "$outside/empty" "$E2E_INSTALL/$planted" ;;
+    file) ln -s "$outside/keep/data.bin" "$E2E_INSTALL/$planted" ;;
+  esac
   [ "$journal" = - ] || plant_journal "$planted" "$journal"
   e2e_serve || e2e_fail "the update server did not start"
-  # Wine cannot remove a Unix link to a folder (it reports the folder not empty): the link stays,
-  # no install may go through it and a journal is refused.
+  # Wine opens what a Unix link points at, so the updater cannot remove the link itself there: it
+  # stays, no install may go through it and a journal is refused.
   if [ "$E2E_FLAVOUR" = wine ] && [ "$then" = update ]; then
     then=stays
-    [ "$journal" = - ] || then=refused
+    [ "$journal" = - ] && [ "$planted" != maj.journal ] || then=refused
   fi
   case "$then" in
     update)
@@ -78,12 +86,13 @@ run_case() {
   esac
   e2e_stop
   [ "$(cat "$outside/keep/data.bin" 2>/dev/null)" = "not the updater's" ] && [ "$(ls -A "$outside/keep")" = data.bin ] \
-    || e2e_fail "the folder outside the installation was touched: $(ls -la "$outside/keep" 2>&1)"
+    && [ -d "$outside/empty" ] && [ -z "$(ls -A "$outside/empty")" ] \
+    || e2e_fail "the folders outside the installation were touched: $(ls -laR "$outside" 2>&1)"
   rm -f "$E2E_INSTALL/$planted"
 }
 
 for row in "${cases[@]}"; do
-  IFS='|' read -r planted journal then <<<"$row"
-  run_case $planted $journal $then
+  IFS='|' read -r planted to journal then <<<"$row"
+  run_case $planted $to $journal $then
 done
 echo "PASS"
