@@ -71,7 +71,7 @@ public:
     if (pipe2(ready, O_CLOEXEC) != 0) return;
     Pid = fork();
     if (Pid == 0) {
-      execl(Path.c_str(), Path.c_str(), "60", static_cast<char*>(nullptr));
+      execl(Path.c_str(), Path.c_str(), "3600", static_cast<char*>(nullptr));  // ended by the destructor
       _exit(127);
     }
     close(ready[1]);

@@ -92,21 +92,26 @@ TEST_F(PlatformProcessesTest, AProgramMovedAsideOrRemovedIsStillFound) {
 TEST_F(PlatformProcessesTest, TheListSurvivesProcessesComingAndGoing) {
   const std::string ours = Copy("install/velanto.exe");
   auto running = Start(ours);
-  std::atomic<bool> done{false};
-  std::thread churn([&] {
-    while (!done) {
-      const pid_t child = fork();
-      if (child == 0) _exit(0);
-      if (child > 0) waitpid(child, nullptr, 0);
+  // Joined however the test ends: a failed assertion returns early.
+  struct TChurn {
+    std::atomic<bool> Done{false};
+    std::thread Forks{[this] {
+      while (!Done) {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        if (child > 0) waitpid(child, nullptr, 0);
+      }
+    }};
+    ~TChurn() {
+      Done = true;
+      Forks.join();
     }
-  });
+  } churn;
   for (int i = 0; i < 3000; ++i) {
     std::vector<uint32_t> found;
     ASSERT_NO_THROW(found = ProcessesRunning(ours));
     ASSERT_EQ(found, std::vector<uint32_t>{running->Id});
   }
-  done = true;
-  churn.join();
 }
 #endif
 
