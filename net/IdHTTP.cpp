@@ -68,7 +68,7 @@ void PauseBeforeRetry(unsigned Ms) {
 // or where AllowWeak says so, the Last-Modified date. Empty when there is none.
 std::string ResumeValidator(const TReplyHead& Head, bool AllowWeak) {
   const std::vector<std::string> tags = Head.Values("ETag");
-  if (tags.size() == 1 && tags[0].size() >= 2 && tags[0].front() == '"' && tags[0].back() == '"') return tags[0];
+  if (tags.size() == 1 && IsStrongETag(tags[0])) return tags[0];
   const std::vector<std::string> dates = Head.Values("Last-Modified");
   return AllowWeak && dates.size() == 1 ? dates[0] : "";
 }
@@ -77,10 +77,13 @@ std::string RangeFields(const TPartialDownload& Part) {
   return "Range: bytes=" + std::to_string(Part.Size()) + "-\r\nIf-Range: " + Part.Validator() + "\r\n";
 }
 
-// Whether a 206 carries exactly the rest asked for: from Offset to the end of the Complete length
-// the part was kept for, in one range of that announced length (or up to the close, which then
-// must come no sooner). Framing is then the rest's.
-bool CarriesTheRest(const TReplyHead& Head, int64_t Offset, int64_t Complete, TBodyFraming& Framing) {
+// Whether a 206 carries exactly the rest asked for: of the resource the part was kept for (the
+// same validator, which a server that ignores If-Range, or a cache, would not give back), from the
+// part's end to the end of its Complete length, in one range of that announced length (or up to
+// the close, which then must come no sooner). Framing is then the rest's.
+bool CarriesTheRest(const TReplyHead& Head, const TPartialDownload& Part, bool AllowWeak, TBodyFraming& Framing) {
+  if (ResumeValidator(Head, AllowWeak) != Part.Validator()) return false;
+  const int64_t offset = Part.Size(), complete = Part.Complete();
   const std::vector<std::string> ranges = Head.Values("Content-Range");
   if (ranges.size() != 1) return false;
   TContentRange range;
@@ -90,8 +93,8 @@ bool CarriesTheRest(const TReplyHead& Head, int64_t Offset, int64_t Complete, TB
   } catch (const EIdException&) {
     return false;
   }
-  const int64_t rest = Complete - Offset;
-  if (range.First != Offset || range.Last != Complete - 1 || range.Complete != Complete) return false;
+  const int64_t rest = complete - offset;
+  if (range.First != offset || range.Last != complete - 1 || range.Complete != complete) return false;
   if (Framing.Kind == TBodyFraming::bkClose) Framing = {TBodyFraming::bkLength, rest};
   return Framing.Kind == TBodyFraming::bkLength && Framing.Length == rest;
 }
@@ -100,8 +103,8 @@ bool CarriesTheRest(const TReplyHead& Head, int64_t Offset, int64_t Complete, TB
 
 // One Get's state across its tries.
 struct TIdHTTP::TTransfer {
-  TTransfer(TStream& AStream, int64_t AMaxSize, const std::string& Folder, const std::string& URL)
-      : Stream(AStream), Start(AStream.Position()), MaxSize(AMaxSize), Part(Folder, URL) {}
+  TTransfer(TStream& AStream, int64_t AMaxSize, const std::string& Folder, const std::string& URL, bool AllowWeak)
+      : Stream(AStream), Start(AStream.Position()), MaxSize(AMaxSize), Part(Folder, URL, AllowWeak) {}
 
   TStream& Stream;
   const int64_t Start;  // where the body begins in Stream
@@ -114,7 +117,7 @@ struct TIdHTTP::TTransfer {
 void TIdHTTP::Get(const std::string& URL, TStream& Stream) { Get(URL, Stream, Unlimited); }
 
 void TIdHTTP::Get(const std::string& URL, TStream& Stream, int64_t MaxSize) {
-  TTransfer transfer(Stream, MaxSize, ResumeFolder, URL);
+  TTransfer transfer(Stream, MaxSize, ResumeFolder, URL, ResumeOnWeakValidator);
   try {
     for (int retries = 0;; ++retries) {
       try {
@@ -143,14 +146,19 @@ void TIdHTTP::Try(const std::string& URL, TTransfer& Transfer) {
   if (asking && (head.Code == 206 || head.Code == 416)) {
     // A rest that does not fit what is kept, or a part the server cannot continue, is not
     // spliced on: the whole is asked for instead.
-    if (head.Code == 416 || !CarriesTheRest(head, part.Size(), part.Complete(), framing)) {
+    if (head.Code == 416 || !CarriesTheRest(head, part, ResumeOnWeakValidator, framing)) {
       part.Discard();
       reply.reset();
       return Try(URL, Transfer);
     }
     offset = part.Size();
   } else {
-    if (head.Code < 200 || head.Code > 299) throw EIdHTTPProtocolException(head.Code, head.StatusLine);
+    // A client that resumes knows a part from the whole: a part it did not ask for is not taken as one.
+    const bool unaskedPart = head.Code == 206 && !ResumeFolder.empty();
+    if (head.Code < 200 || head.Code > 299 || unaskedPart) {
+      part.Discard();
+      throw EIdHTTPProtocolException(head.Code, head.StatusLine);
+    }
     framing = BodyFraming(head);
     part.Restart(ResumeValidator(head, ResumeOnWeakValidator),
                  framing.Kind == TBodyFraming::bkLength ? framing.Length : -1);

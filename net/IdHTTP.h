@@ -46,7 +46,9 @@ public:
   bool UseSystemProxy = false;
   // Where the part of a download cut short is kept, so that the next Get of the same URL asks
   // only for the rest (Range with If-Range) and starts whole again when the server answers 200
-  // or the resource changed. Empty: every Get starts whole and keeps nothing.
+  // or the resource changed. A 206 must then carry the validator the part was kept on, and a 206
+  // to a request without Range fails as an HTTP error rather than passing for the whole. Empty:
+  // every Get starts whole, keeps nothing and takes any 2xx.
   std::string ResumeFolder;
   // A part is kept on a Last-Modified date too, not only on a strong ETag: for a caller that
   // checks the whole by other means (a signed length and digest).

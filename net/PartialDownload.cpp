@@ -8,15 +8,15 @@ namespace {
 
 constexpr int64_t MaxRecordSize = 16384;
 
-// The whole small file, or nullopt when it cannot be read or is too long to be a record.
+// The whole small file, or nullopt when no plain file is there or it is too long to be a record.
 std::optional<std::string> ReadRecordFile(const std::string& Path) {
-  if (!FileExists(Path) || IsSymbolicLink(Path)) return std::nullopt;
   try {
-    TFileStream file(Path, fmOpenRead | fmShareDenyWrite);
-    const int64_t size = file.Size();
+    const std::unique_ptr<TFileStream> file = TFileStream::OpenPlainFile(Path, fmOpenRead | fmShareDenyWrite);
+    if (!file) return std::nullopt;
+    const int64_t size = file->Size();
     if (size > MaxRecordSize) return std::nullopt;
     std::string text(static_cast<size_t>(size), '\0');
-    file.ReadBuffer(text.data(), size);
+    file->ReadBuffer(text.data(), size);
     return text;
   } catch (const EStreamError&) {
     return std::nullopt;
@@ -34,37 +34,41 @@ std::string UrlKey(const std::string& Url) {
   return key;
 }
 
-// The part file itself, open for more, or nullptr; never through a link.
-std::unique_ptr<TFileStream> OpenKeptPart(const std::string& Path) {
-  if (IsSymbolicLink(Path) || !FileExists(Path)) return nullptr;
-  try {
-    return std::make_unique<TFileStream>(Path, fmOpenReadWrite | fmShareExclusive);
-  } catch (const EStreamError&) {
-    return nullptr;
-  }
+// Whether nothing is left at Path: a link goes as a link (never what it points at), a file or a
+// FIFO as itself.
+bool RemoveEntry(const std::string& Path) {
+  if (IsSymbolicLink(Path)) return RemoveLink(Path);
+  if (FileExists(Path)) return DeleteFile(Path);
+  return !DirectoryExists(Path);
 }
 
-// Removes a link (never what it points at) or a file at Path.
-void RemoveEntry(const std::string& Path) {
-  if (IsSymbolicLink(Path))
-    RemoveLink(Path);
-  else if (FileExists(Path))
-    DeleteFile(Path);
+// Whether the folder's place holds a plain folder or nothing. A link there is removed, never
+// followed; false when it stays (Wine cannot remove a Unix link to a folder) or something else
+// than a folder is there.
+bool IsOwnFolderPlace(const std::string& Folder) {
+  if (IsSymbolicLink(Folder) && !RemoveLink(Folder)) return false;
+  const uint32_t attr = EntryGetAttr(Folder);
+  return attr == faInvalid || (attr & faDirectory) != 0;
 }
 
 }  // namespace
 
-TPartialDownload::TPartialDownload(const std::string& Folder, const std::string& Url) {
+TPartialDownload::TPartialDownload(const std::string& Folder, const std::string& Url, bool AllowWeak) {
   if (Folder.empty()) return;
-  FolderPath = Folder;
-  while (FolderPath.size() > 1 && (FolderPath.back() == PathDelim || FolderPath.back() == '/')) FolderPath.pop_back();
+  std::string folder = Folder;
+  while (folder.size() > 1 && (folder.back() == PathDelim || folder.back() == '/')) folder.pop_back();
+  // Nothing is read, written or removed through a link in the folder's place.
+  if (!IsOwnFolderPlace(folder)) return;
+  FolderPath = folder;
   const std::string base = FolderPath + PathDelim + "download-" + UrlKey(Url);
   PartPath = base + ".part";
   RecordPath = base + ".resume";
   Record.Url = Url;
   const std::optional<std::string> text = ReadRecordFile(RecordPath);
   const std::optional<TResumeRecord> kept = text ? ParseResumeRecord(*text) : std::nullopt;
-  if (kept && kept->Url == Url) Part = OpenKeptPart(PartPath);
+  // A part kept on a date (by a build that may, or planted) is no part for a build that may not.
+  if (kept && kept->Url == Url && (AllowWeak || IsStrongETag(kept->Validator)))
+    Part = TFileStream::OpenPlainFile(PartPath, fmOpenReadWrite | fmShareExclusive);
   if (Part) Kept = Part->Size();
   if (!Part || Kept > kept->Complete) {
     Discard();
@@ -75,10 +79,7 @@ TPartialDownload::TPartialDownload(const std::string& Folder, const std::string&
 }
 
 void TPartialDownload::Restart(const std::string& Validator, int64_t Complete) {
-  Discard();
-  if (PartPath.empty() || !IsUsableValidator(Validator) || Complete < 0) return;
-  // A link planted in the folder's place would have the part written wherever it points.
-  if (IsSymbolicLink(FolderPath)) RemoveLink(FolderPath);
+  if (!Discard() || PartPath.empty() || !IsUsableValidator(Validator) || Complete < 0) return;
   if (!ForceDirectories(FolderPath)) return;
   try {
     Part = TFileStream::CreateNew(PartPath);
@@ -87,9 +88,11 @@ void TPartialDownload::Restart(const std::string& Validator, int64_t Complete) {
     Record.Complete = Complete;
     // Written aside and moved in, so that a record is never seen half-written.
     const std::string scratch = RecordPath + ".new";
-    RemoveEntry(scratch);
-    const std::unique_ptr<TFileStream> record = TFileStream::CreateNew(scratch);
-    if (!record) return Discard();
+    const std::unique_ptr<TFileStream> record = RemoveEntry(scratch) ? TFileStream::CreateNew(scratch) : nullptr;
+    if (!record) {
+      Discard();
+      return;
+    }
     const std::string text = FormatResumeRecord(Record);
     record->WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
     if (!RenameFileReplace(scratch, RecordPath)) Discard();
@@ -114,13 +117,16 @@ void TPartialDownload::CopyTo(TStream& Stream, int64_t Offset) {
   Stream.CopyFrom(*Part, Kept - Offset);
 }
 
-void TPartialDownload::Discard() {
+bool TPartialDownload::Discard() {
   Part.reset();
   Kept = 0;
   Record.Validator.clear();
   Record.Complete = 0;
-  if (PartPath.empty()) return;
-  RemoveEntry(RecordPath);
-  RemoveEntry(PartPath);
+  if (PartPath.empty()) return true;
+  // Nothing is removed through a link put in the folder's place meanwhile.
+  if (!IsOwnFolderPlace(FolderPath)) return false;
+  const bool recordGone = RemoveEntry(RecordPath);
+  const bool partGone = RemoveEntry(PartPath);
   RemoveFolder(FolderPath);  // once it holds nothing more
+  return recordGone && partGone;
 }

@@ -15,8 +15,10 @@
 class TPartialDownload {
 public:
   // Takes what Folder keeps for Url; anything else there (a part of another address, a record
-  // that does not read, a part longer than its whole, a link at either name) is removed.
-  TPartialDownload(const std::string& Folder, const std::string& Url);
+  // that does not read, a part longer than its whole, a link, a FIFO or a device at either name,
+  // a part kept on a date unless AllowWeak) is removed. Where a link in the folder's place cannot
+  // be removed, nothing is kept at all.
+  TPartialDownload(const std::string& Folder, const std::string& Url, bool AllowWeak);
   TPartialDownload(const TPartialDownload&) = delete;
   TPartialDownload& operator=(const TPartialDownload&) = delete;
 
@@ -31,7 +33,8 @@ public:
   void Append(const char* Data, size_t Count);
   // The kept bytes from Offset on, onto Stream.
   void CopyTo(TStream& Stream, int64_t Offset);
-  void Discard();
+  // Whether nothing is left of a part at its names.
+  bool Discard();
 
 private:
   std::string FolderPath, PartPath, RecordPath;

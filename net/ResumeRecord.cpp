@@ -29,6 +29,10 @@ std::optional<int64_t> ParseLength(const std::string& Text) {
 
 bool IsUsableValidator(const std::string& Validator) { return IsPrintable(Validator, MaxValidatorLength); }
 
+bool IsStrongETag(const std::string& Validator) {
+  return Validator.size() >= 2 && Validator.front() == '"' && Validator.back() == '"';
+}
+
 std::string FormatResumeRecord(const TResumeRecord& Record) {
   return std::string(Tag) + "\n" + Record.Url + "\n" + Record.Validator + "\n" + std::to_string(Record.Complete) + "\n";
 }

@@ -13,6 +13,9 @@ struct TResumeRecord {
 
 // A validator If-Range may carry: printable ASCII, at most a few hundred characters.
 bool IsUsableValidator(const std::string& Validator);
+// A quoted entity tag without W/: the only validator every build may resume on (a date is one
+// only for a build that checks the whole by other means).
+bool IsStrongETag(const std::string& Validator);
 
 std::string FormatResumeRecord(const TResumeRecord& Record);
 // nullopt for anything FormatResumeRecord could not have written.

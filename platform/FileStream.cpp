@@ -21,13 +21,19 @@ bool DeniesWritersAndWrites(uint16_t Mode) {
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode)
     : Name(FileName), Handle(Open(FileName, Mode, Created)), ReadsAhead(DeniesWritersAndWrites(Mode)) {}
 
-TFileStream::TFileStream(intptr_t NewFileHandle, const std::string& FileName)
-    : Name(FileName), Created(true), Handle(NewFileHandle), ReadsAhead(false) {}
+TFileStream::TFileStream(intptr_t FileHandle, const std::string& FileName, bool MadeNew)
+    : Name(FileName), Created(MadeNew), Handle(FileHandle), ReadsAhead(false) {}
 
 std::unique_ptr<TFileStream> TFileStream::CreateNew(const std::string& FileName) {
   const intptr_t handle = OpenNew(FileName);
   if (handle == -1) return nullptr;
-  return std::unique_ptr<TFileStream>(new TFileStream(handle, FileName));
+  return std::unique_ptr<TFileStream>(new TFileStream(handle, FileName, true));
+}
+
+std::unique_ptr<TFileStream> TFileStream::OpenPlainFile(const std::string& FileName, uint16_t Mode) {
+  const intptr_t handle = OpenPlain(FileName, Mode);
+  if (handle == -1) return nullptr;
+  return std::unique_ptr<TFileStream>(new TFileStream(handle, FileName, false));
 }
 
 int64_t TFileStream::TakeReadAhead(uint8_t* Buffer, int64_t Count) {

@@ -34,6 +34,10 @@ public:
   // something is there already: a file, a folder, a link or (Windows) a device name such as NUL.
   // Raises EFCreateError otherwise.
   static std::unique_ptr<TFileStream> CreateNew(const std::string& FileName);
+  // A stream on the plain file at FileName opened with Mode (not fmCreate), or none when anything
+  // else is there (nothing, a link, a folder, a pipe, a device) or the open fails: it never
+  // follows a link nor waits for a pipe's writer.
+  static std::unique_ptr<TFileStream> OpenPlainFile(const std::string& FileName, uint16_t Mode);
   TFileStream(const TFileStream&) = delete;
   TFileStream& operator=(const TFileStream&) = delete;
 
@@ -54,10 +58,13 @@ public:
   const std::string& FileName() const { return Name; }
 
 private:
-  // Takes the handle of a file OpenNew made (the handle first, apart from the mode constructor).
-  TFileStream(intptr_t NewFileHandle, const std::string& FileName);
+  // Takes the handle of a file OpenNew made, or OpenPlain opened (the handle first, apart from the
+  // mode constructor).
+  TFileStream(intptr_t FileHandle, const std::string& FileName, bool MadeNew);
   // The handle of a file made new, or -1 when the path is taken; raises EFCreateError.
   static intptr_t OpenNew(const std::string& FileName);
+  // The handle of the plain file at FileName, or -1.
+  static intptr_t OpenPlain(const std::string& FileName, uint16_t Mode);
   // Opens the handle: raises EFOpenError (or EFCreateError for fmCreate) with the system's message.
   // Created: whether the open made the file.
   static intptr_t Open(const std::string& FileName, uint16_t Mode, bool& Created);

@@ -105,6 +105,21 @@ intptr_t TFileStream::OpenNew(const std::string& FileName) {
   return CreatedExclusively(FileName);
 }
 
+intptr_t TFileStream::OpenPlain(const std::string& FileName, uint16_t Mode) {
+  WritesPastTheSizeLimitFail();
+  // A look first, so that no device is ever opened; the open then neither follows a link put in
+  // meanwhile nor waits for a FIFO's writer.
+  struct stat info {};
+  if (lstat(FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  const int fd = open(FileName.c_str(), AccessFlags(Mode) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LockKind(Mode) | LOCK_NB) == 0 &&
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    return fd;
+  close(fd);
+  return -1;
+}
+
 intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
   WritesPastTheSizeLimitFail();
   return OpenLocked(FileName, Mode, Created);

@@ -78,6 +78,20 @@ intptr_t TFileStream::OpenNew(const std::string& FileName) {
   RaiseOpenError(FileName, fmCreate, error);
 }
 
+intptr_t TFileStream::OpenPlain(const std::string& FileName, uint16_t Mode) {
+  // The entry itself is opened, so that a link or junction is seen as one rather than followed,
+  // and a device name (NUL, COM1) as a device.
+  HANDLE file = CreateFileA(FileName.c_str(), AccessOf(Mode), ShareOf(Mode), nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+      !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return reinterpret_cast<intptr_t>(file);
+  CloseHandle(file);
+  return -1;
+}
+
 intptr_t TFileStream::Open(const std::string& FileName, uint16_t Mode, bool& Created) {
   return OpenHandle(FileName, Mode, Created);
 }

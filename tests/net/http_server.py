@@ -130,10 +130,12 @@ class Handler(BaseHTTPRequestHandler):
         return self.reply(404, b"")
 
     def ranged(self, key, query):
-        """/ranged/KEY?size=N&cuts=A,B&validator=strong|weak|date|none&stall=1&lie=start|total|form:
+        """/ranged/KEY?size=N&cuts=A,B&validator=strong|weak|date|none&stall=1&lie=...&partial=always:
         N bytes that answer Range with If-Range. A reply that starts before a cut point ends at the
         first such point: the connection closes there (or, with stall, falls silent). A lie gives
-        a 206 a wrong start, a wrong total or a malformed range."""
+        a 206 a wrong start, a wrong total or a malformed range (start, total, form), or honours
+        Range whatever If-Range says, with the next version's validator or none (validator,
+        unvalidated). With partial, a request without Range gets the first 1000 bytes as a 206."""
         size = int(query.get("size", ["100000"])[0])
         cuts = [int(c) for c in query.get("cuts", [""])[0].split(",") if c]
         kind = query.get("validator", ["strong"])[0]
@@ -142,15 +144,18 @@ class Handler(BaseHTTPRequestHandler):
             version = VERSIONS.get(key, 0)
             RANGE_LOG.setdefault(key, []).append(self.headers.get("Range", "-"))
         body = bytes((i * 7 + version * 13 + i // 251) % 256 for i in range(size))
-        validator = {"strong": '"%s-v%d"' % (key, version), "weak": 'W/"%s-v%d"' % (key, version),
+
+        def validator_field(version):
+            value = {"strong": '"%s-v%d"' % (key, version), "weak": 'W/"%s-v%d"' % (key, version),
                      "date": "Sun, %02d Dec 2026 10:00:00 GMT" % (version + 1), "none": None}[kind]
-        fields = []
-        if validator:
-            fields.append(("Last-Modified" if kind == "date" else "ETag", validator))
+            return [("Last-Modified" if kind == "date" else "ETag", value)] if value else []
+
+        fields = validator_field(version)
+        validator = fields[0][1] if fields else None
         asked = re.fullmatch(r"bytes=([0-9]+)-", self.headers.get("Range", ""))
         matches = validator and kind != "weak" and self.headers.get("If-Range") == validator
-        status, start, label = 200, 0, None
-        if asked and matches:
+        status, start, end, label = 200, 0, size, None
+        if asked and (matches or lie in ("validator", "unvalidated")):
             start = int(asked.group(1))
             if start >= size:
                 self.reply(416, b"", [("Content-Range", "bytes */%d" % size)])
@@ -163,17 +168,23 @@ class Handler(BaseHTTPRequestHandler):
                 label = "bytes %d-%d/%d" % (start, size - 1, size + 1)
             elif lie == "form":
                 label = "bytes %d-/%d" % (start, size)
+            elif lie == "validator":
+                fields = validator_field(version + 1)
+            elif lie == "unvalidated":
+                fields = []
+        elif not asked and query.get("partial") == ["always"]:
+            status, end, label = 206, min(size, 1000), "bytes 0-%d/%d" % (min(size, 1000) - 1, size)
         if label:
             fields.append(("Content-Range", label))
         head = "HTTP/1.1 %d %s\r\nContent-Length: %d\r\n" % (status, "Partial Content" if label else "OK",
-                                                               size - start)
+                                                               end - start)
         head += "".join("%s: %s\r\n" % field for field in fields) + "\r\n"
-        cut = next((c for c in cuts if c > start), size)
+        cut = min(next((c for c in cuts if c > start), size), end)
         self.close_connection = True
         try:
             self.wfile.write(head.encode() + body[start:cut])
             self.wfile.flush()
-            if cut < size and query.get("stall"):
+            if cut < end and query.get("stall"):
                 self.silent()
         except (BrokenPipeError, ConnectionResetError):
             pass

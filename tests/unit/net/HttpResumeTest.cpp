@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "net/ContentRange.h"
 #include "net/IdAntiFreeze.h"
 #include "net/IdException.h"
@@ -232,7 +236,41 @@ TEST_P(HttpResumeLie, ARangeThatDoesNotContinueThePartIsRefusedForTheWhole) {
   EXPECT_EQ(fs::file_size(KeptFile(dir.Path("kept"), ".part")), 40000u) << "the new part is the whole's start";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lies, HttpResumeLie, testing::Values("start", "total", "form"));
+// validator: the server honours Range whatever If-Range says and answers with a changed resource's
+// validator; unvalidated: with none.
+INSTANTIATE_TEST_SUITE_P(Lies, HttpResumeLie, testing::Values("start", "total", "form", "validator", "unvalidated"));
+
+TEST(HttpResume, APartKeptOnADateIsNotResumedByABuildThatWouldNotKeepOne) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TempDir dir;
+  const std::string url = RangedUrl(Key(), "cuts=90000&validator=date");
+  TResumingClient signedBuild(dir.Path("kept"), 0);
+  signedBuild.Http.ResumeOnWeakValidator = true;
+  EXPECT_THROW(signedBuild.Get(url), EIdConnectionCut);
+  ASSERT_EQ(FilesIn(dir.Path("kept")).size(), 2u);
+  TResumingClient unsignedBuild(dir.Path("kept"), 0);
+  EXPECT_THROW(unsignedBuild.Get(url), EIdConnectionCut);
+  EXPECT_EQ(RangeLog(Key()), (std::vector<std::string>{"-", "-"}));
+  EXPECT_TRUE(FilesIn(dir.Path("kept")).empty());
+}
+
+TEST(HttpResume, APartAnsweringARequestWithoutRangeIsNotTakenForTheWhole) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TempDir dir;
+  const std::string url = RangedUrl(Key(), "partial=always");
+  TResumingClient client(dir.Path("kept"));
+  try {
+    client.Get(url);
+    ADD_FAILURE() << "a 206 to a plain request was taken";
+  } catch (const EIdHTTPProtocolException& failure) {
+    EXPECT_EQ(failure.ErrorCode, 206);
+  }
+  EXPECT_TRUE(FilesIn(dir.Path("kept")).empty());
+  TIdHTTP defaultBuild;
+  TMemoryStream body;
+  defaultBuild.Get(url, body);
+  EXPECT_EQ(Contents(body), RangedBody(1000)) << "a client that does not resume takes any 2xx";
+}
 
 // What a crash, a power cut or someone else may have left in the folder instead of a good part.
 struct TSpoiledCase {
@@ -276,6 +314,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TSpoiledCase>& info) { return std::string(info.param.Name); });
 
 #ifndef _WIN32
+// A FIFO at either name: opening it to read would wait for a writer for ever.
+void PlantFifo(const fs::path& Path) {
+  fs::remove(Path);
+  ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpecialFiles, HttpResumeSpoiled,
+    testing::Values(TSpoiledCase{"fiforecord", [](const fs::path&, const fs::path& r) { PlantFifo(r); }},
+                    TSpoiledCase{"fifopart", [](const fs::path& p, const fs::path&) { PlantFifo(p); }},
+                    TSpoiledCase{"linkedrecord",
+                                 [](const fs::path& p, const fs::path& r) {
+                                   // A good record, but reached through a link.
+                                   const fs::path real = p.parent_path().parent_path() / "real.resume";
+                                   fs::rename(r, real);
+                                   fs::create_symlink(real, r);
+                                 }}),
+    [](const testing::TestParamInfo<TSpoiledCase>& info) { return std::string(info.param.Name); });
+
 TEST(HttpResume, ALinkAtThePartIsRemovedNeverFollowed) {
   REQUIRE_HTTP_TEST_SERVER();
   TempDir dir;
@@ -299,6 +356,24 @@ TEST(HttpResume, ALinkInTheFolderPlaceIsRemovedNeverWrittenThrough) {
   LeaveAPart(dir.Path("kept"), RangedUrl(Key(), "cuts=60000"));
   EXPECT_TRUE(FilesIn(dir.Path("elsewhere")).empty());
   EXPECT_EQ(FilesIn(dir.Path("kept")).size(), 2u);
+}
+
+TEST(HttpResume, APartBehindALinkInTheFolderPlaceIsNeitherTakenNorRemoved) {
+  REQUIRE_HTTP_TEST_SERVER();
+  TempDir dir;
+  const std::string url = RangedUrl(Key(), "cuts=60000");
+  LeaveAPart(dir.Path("elsewhere"), url);
+  const fs::path part = KeptFile(dir.Path("elsewhere"), ".part");
+  const fs::path record = KeptFile(dir.Path("elsewhere"), ".resume");
+  const std::string partBytes = TempDir::Read(part.string()), recordBytes = TempDir::Read(record.string());
+  fs::create_directory_symlink(dir.Path("elsewhere"), dir.Path("kept"));
+  TResumingClient client(dir.Path("kept"), 0);
+  EXPECT_THROW(client.Get(url), EIdConnectionCut);
+  EXPECT_EQ(RangeLog(Key()), (std::vector<std::string>{"-", "-"})) << "nothing asked on a part read through the link";
+  EXPECT_EQ(TempDir::Read(part.string()), partBytes);
+  EXPECT_EQ(TempDir::Read(record.string()), recordBytes);
+  EXPECT_FALSE(fs::is_symlink(dir.Path("kept")));
+  EXPECT_EQ(FilesIn(dir.Path("kept")).size(), 2u) << "the new part is kept in a folder of its own";
 }
 #endif
 
