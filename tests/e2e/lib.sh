@@ -452,6 +452,13 @@ e2e_build_failing_target() {
   fi
 }
 
+# Today's release whose velanto.exe fails at start, with one more file.
+e2e_publish_failing_release() {
+  e2e_build_failing_target
+  e2e_publish_page "$(e2e_today)"
+  E2E_NEW_TARGET=$E2E_FAILING_TARGET e2e_publish_archive extra.bin=1000
+}
+
 # Builds the C program SOURCE for this flavour at PATH.
 e2e_build_short_target() {
   mkdir -p "$(dirname "$1")"

@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib.sh"
 E2E_WATCH_MS=""
 e2e_setup "$@"
 
-e2e_build_failing_target
-e2e_publish_page "$(e2e_today)"
-E2E_NEW_TARGET=$E2E_FAILING_TARGET e2e_publish_archive extra.bin=1000
+e2e_publish_failing_release
 before=$(e2e_install_tree)
 e2e_serve || e2e_fail "the update server did not start"
 e2e_start_target

@@ -31,9 +31,7 @@ wait_windows 1.0 3
 ours=$(e2e_installed_target_pids | sort | tr '\n' ' ')
 
 e2e_note "a release whose velanto fails at start"
-e2e_build_failing_target
-e2e_publish_page "$(e2e_today)"
-E2E_NEW_TARGET=$E2E_FAILING_TARGET e2e_publish_archive extra.bin=1000
+e2e_publish_failing_release
 before=$(e2e_install_tree)
 e2e_serve || e2e_fail "the update server did not start"
 e2e_start_updater
